@@ -1,6 +1,7 @@
 // The lifetime record shared by all classes. (Filled in by the statistics work.)
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace bm {
@@ -17,6 +18,11 @@ public:
     int32_t rankXpBonus = 0;
     int32_t coinsBonus = 0;
     int32_t cooldownBonus = 0;
+
+    // Account holdings, with their new-player values.
+    int64_t gems = 0;
+    // Stones held per kind, indexed by ItemInfo::Stone (XP 1 .. TRAIN 4); element 0 unused.
+    std::array<int32_t, 5> stones{0, 3, 3, 3, 3};
 };
 
 }  // namespace bm
