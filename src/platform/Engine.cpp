@@ -1,0 +1,294 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace bm {
+
+namespace {
+// Game time is a double; a wait of 0.2 s started at 0.1 is due at 0.30000000000000004.
+constexpr double kTimeEpsilon = 1e-7;
+// A press that moves farther than this becomes a drag and no longer clicks.
+constexpr float kDragThreshold = 12.0f;
+
+bool TakesPointers(const GameObject& o) {
+    if (auto* img = o.Get<Image>(); img && img->raycastTarget) return true;
+    if (auto* txt = o.Get<Text>(); txt && txt->raycastTarget) return true;
+    return o.Get<Button>() || o.Get<Toggle>() || o.Get<Slider>() || o.Get<PointerHandler>() || o.Get<ScrollView>();
+}
+
+bool GroupsInteractable(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* g = p->Get<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+// The nearest object, from o upwards, that reacts to a press.
+GameObject* PressTarget(GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->Get<Button>() || o->Get<Toggle>() || o->Get<Slider>() || o->Get<PointerHandler>()) return o;
+    return nullptr;
+}
+
+ScrollView* ScrollAncestor(GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* s = o->Get<ScrollView>()) return s;
+    return nullptr;
+}
+}  // namespace
+
+Engine::Engine(AudioDevice* audio, Log* log) : audio_(audio ? audio : &silent_), log_(log) {
+    world_ = std::make_shared<GameObject>(*this, "World", false);
+    ui_ = std::make_shared<GameObject>(*this, "Canvas", true);
+    ui_->rect = RectTransform::Fill();
+}
+
+Engine::~Engine() {
+    // Routine frames may refer to components: end them before the tree goes.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    delayed_.clear();
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    if (auto* o = world_->Find(name)) return o;
+    return ui_->Find(name);
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object == world_.get() || object == ui_.get()) return;
+    object->MarkDestroyed();
+    destroyPending_ = true;
+}
+
+void Engine::Step(float dt, const FrameInput& input) {
+    dt = std::clamp(dt, 0.0f, kMaxFrameTime);
+    dt_ = dt;
+    time_ += dt;
+    ++frames_;
+    input_ = input;
+    DispatchPointers();
+    UpdateTree(*world_, dt);
+    UpdateTree(*ui_, dt);
+    RunRoutines();
+    RunDelayedCalls();
+    PhysicsTree(*world_, dt);
+    if (destroyPending_) {
+        destroyPending_ = false;
+        CollectDestroyed(*world_);
+        CollectDestroyed(*ui_);
+        // Drop routines and calls whose owners just went.
+        for (auto& r : routines_)
+            if (!r.owner) r.stopped = true;
+        RunRoutines();
+    }
+}
+
+void Engine::UpdateTree(GameObject& o, float dt) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    // Components added during an update get their first update next frame.
+    const size_t count = o.components().size();
+    for (size_t i = 0; i < count && i < o.components().size(); ++i) {
+        Component* c = o.components()[i].get();
+        if (c->enabled && o.activeSelf() && !o.destroyed()) c->Update(dt);
+    }
+    // A copy: updates may add, move or destroy children.
+    const auto children = o.children();
+    for (auto& ch : children)
+        if (ch->parent() == &o) UpdateTree(*ch, dt);
+}
+
+void Engine::PhysicsTree(GameObject& o, float dt) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (auto* body = o.Get<Body2D>(); body && body->enabled && body->simulated) {
+        body->Step(dt);
+        o.position += body->velocity * dt;
+    }
+    for (auto& ch : o.children()) PhysicsTree(*ch, dt);
+}
+
+void Engine::CollectDestroyed(GameObject& o) {
+    auto& ch = o.children_;
+    ch.erase(std::remove_if(ch.begin(), ch.end(), [](const std::shared_ptr<GameObject>& c) { return c->destroyed(); }),
+             ch.end());
+    for (auto& c : ch) CollectDestroyed(*c);
+}
+
+int Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    const int id = nextRoutineId_++;
+    routines_.push_back(RoutineEntry{id, Ref<GameObject>(&owner.gameObject()), &owner, h, inRoutinePass_, false});
+    // Run at once up to the first wait.
+    ResumeRoutine(routines_.back());
+    return id;
+}
+
+void Engine::ResumeRoutine(RoutineEntry& entry) {
+    const int id = entry.id;
+    Routine::Handle h = entry.handle;
+    auto& p = h.promise();
+    p.waitFrame = false;
+    p.until = nullptr;
+    p.waitSeconds = -1.0f;
+    const int outer = runningRoutine_;
+    runningRoutine_ = id;
+    h.resume();
+    runningRoutine_ = outer;
+    // The vector may have grown while the routine ran: find the entry again.
+    for (auto& e : routines_) {
+        if (e.id != id) continue;
+        if (h.done()) e.stopped = true;
+        else if (p.waitSeconds >= 0.0f) p.resumeAt = time_ + double(p.waitSeconds);
+        break;
+    }
+}
+
+void Engine::StopRoutine(int id) {
+    for (auto& e : routines_)
+        if (e.id == id) e.stopped = true;
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto& e : routines_)
+        if (e.component == &owner) e.stopped = true;
+}
+
+void Engine::RunRoutines() {
+    const bool outer = inRoutinePass_;
+    inRoutinePass_ = true;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped || routines_[i].fresh) continue;
+        if (!routines_[i].owner) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        auto& p = routines_[i].handle.promise();
+        bool ready;
+        if (p.waitFrame) ready = true;
+        else if (p.until) ready = p.until();
+        else ready = time_ + kTimeEpsilon >= p.resumeAt;
+        if (ready) ResumeRoutine(routines_[i]);
+    }
+    inRoutinePass_ = outer;
+    if (outer) return;
+    // Finished and stopped routines go; the one running now (if any) is kept until it yields.
+    auto it = std::remove_if(routines_.begin(), routines_.end(), [this](RoutineEntry& e) {
+        if (!e.stopped || e.id == runningRoutine_) return false;
+        e.handle.destroy();
+        return true;
+    });
+    routines_.erase(it, routines_.end());
+    for (auto& e : routines_) e.fresh = false;
+}
+
+void Engine::Invoke(Component& owner, const std::string& op, float delay) {
+    delayed_.push_back(DelayedCall{Ref<GameObject>(&owner.gameObject()), &owner, op, time_ + double(std::max(0.0f, delay)), false});
+}
+
+void Engine::CancelInvoke(const Component& owner, const std::string& op) {
+    for (auto& d : delayed_)
+        if (d.component == &owner && (op.empty() || d.op == op)) d.canceled = true;
+}
+
+bool Engine::IsInvoking(const Component& owner, const std::string& op) const {
+    for (auto& d : delayed_)
+        if (!d.canceled && d.component == &owner && (op.empty() || d.op == op) && d.owner) return true;
+    return false;
+}
+
+void Engine::RunDelayedCalls() {
+    const size_t count = delayed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (delayed_[i].canceled) continue;
+        if (!delayed_[i].owner) {
+            delayed_[i].canceled = true;
+            continue;
+        }
+        if (time_ + kTimeEpsilon < delayed_[i].due) continue;
+        delayed_[i].canceled = true;
+        Component* c = delayed_[i].component;
+        const std::string op = delayed_[i].op;
+        c->CallOp(op);
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& d) { return d.canceled; }),
+                   delayed_.end());
+}
+
+void Engine::HitTestTree(GameObject& o, Vec2 p, bool blocked, GameObject*& best) const {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (auto* g = o.Get<CanvasGroup>(); g && !g->blocksRaycasts) blocked = true;
+    const auto* scroll = o.Get<ScrollView>();
+    if (scroll && !o.ScaledCanvasRect().Contains(p)) return;
+    if (!blocked && TakesPointers(o) && o.ScaledCanvasRect().Contains(p)) best = &o;
+    for (auto& ch : o.children()) HitTestTree(*ch, p, blocked, best);
+}
+
+GameObject* Engine::HitTest(Vec2 canvasPos) const {
+    GameObject* best = nullptr;
+    for (auto& ch : ui_->children()) HitTestTree(*ch, canvasPos, false, best);
+    return best;
+}
+
+void Engine::DispatchPointers() {
+    for (auto& t : input_.touches) {
+        if (t.phase == TouchPhase::Began) {
+            GameObject* hit = HitTest(t.position);
+            t.overUi = hit != nullptr;
+            if (!hit) continue;
+            GameObject* target = PressTarget(hit);
+            presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.touchId == t.id; }),
+                           presses_.end());
+            presses_.push_back(Press{t.id, Ref<GameObject>(target ? target : hit), t.position, false});
+            if (!target || !GroupsInteractable(*target)) continue;
+            if (auto* b = target->Get<Button>(); b && b->interactable) b->pressed = true;
+            if (auto* s = target->Get<Slider>(); s && s->interactable) s->DragTo(t.position);
+            if (auto* h = target->Get<PointerHandler>(); h && h->onDown) h->onDown(t.position);
+            continue;
+        }
+        auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.touchId == t.id; });
+        if (it == presses_.end()) continue;
+        t.overUi = true;
+        GameObject* target = it->target.get();
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+            if (!target) continue;
+            if (auto* s = target->Get<Slider>(); s && s->interactable && GroupsInteractable(*target)) {
+                s->DragTo(t.position);
+                continue;
+            }
+            if (!it->dragging && (t.position - it->start).Length() > kDragThreshold) {
+                if (ScrollAncestor(target)) {
+                    it->dragging = true;
+                    if (auto* b = target->Get<Button>()) b->pressed = false;
+                }
+            }
+            if (it->dragging) {
+                if (auto* sv = ScrollAncestor(target)) sv->ScrollBy(-(t.position.y - it->start.y));
+                it->start = t.position;
+            }
+            continue;
+        }
+        // Ended or canceled.
+        Press press = *it;
+        presses_.erase(it);
+        if (!target) continue;
+        auto* b = target->Get<Button>();
+        if (b) b->pressed = false;
+        if (t.phase != TouchPhase::Ended || press.dragging) continue;
+        if (!target->activeInHierarchy() || !target->ScaledCanvasRect().Contains(t.position)) continue;
+        if (!GroupsInteractable(*target)) continue;
+        if (b && b->interactable) b->Click();
+        if (auto* tg = target->Get<Toggle>(); tg && tg->interactable) tg->SetIsOn(!tg->isOn);
+        if (auto* h = target->Get<PointerHandler>(); h && h->onClick) h->onClick(t.position);
+    }
+    if (input_.wheel != 0.0f) {
+        if (GameObject* hit = HitTest(input_.pointer))
+            if (auto* sv = ScrollAncestor(hit)) sv->ScrollBy(-input_.wheel * 40.0f);
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,124 @@
+// The engine facade the game runs on: the scene tree with its world and interface roots, the
+// frame step (input, updates, routines and delayed calls, physics, end-of-frame destruction),
+// pointer dispatch to interface elements, game time, sound and quitting. Backends feed it
+// input and draw what it holds; the game never sees the backend.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace bm {
+
+class Log;
+
+class Engine {
+public:
+    // Longest frame the game sees; a stall never fires a burst of hits.
+    static constexpr float kMaxFrameTime = 0.2f;
+
+    explicit Engine(AudioDevice* audio = nullptr, Log* log = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    GameObject& world() { return *world_; }
+    GameObject& ui() { return *ui_; }
+    // The first object of this name under either root.
+    GameObject* Find(std::string_view name) const;
+    // Marks an object and everything below it destroyed; it is removed at the end of the frame.
+    void Destroy(GameObject* object);
+
+    // Advances one frame of dt seconds (capped) with the given input.
+    void Step(float dt, const FrameInput& input);
+    // Game time at the start of the current frame, in seconds since start.
+    double time() const { return time_; }
+    float deltaTime() const { return dt_; }
+    long frameCount() const { return frames_; }
+    const FrameInput& input() const { return input_; }
+
+    ScreenInfo screen;
+    AudioDevice& audio() { return *audio_; }
+    void SetAudio(AudioDevice* audio) { audio_ = audio ? audio : &silent_; }
+    Log* log() const { return log_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // The game says when nothing animates, so the window may sleep until input comes.
+    std::function<bool()> idlePredicate;
+    bool IsIdle() const { return idlePredicate && idlePredicate(); }
+
+    // Top-most interface element under a canvas point that takes pointers, or null.
+    GameObject* HitTest(Vec2 canvasPos) const;
+
+    // Scheduling (components call these through their own helpers).
+    int StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(int id);
+    void StopRoutines(const Component& owner);
+    void Invoke(Component& owner, const std::string& op, float delay);
+    void CancelInvoke(const Component& owner, const std::string& op);
+    bool IsInvoking(const Component& owner, const std::string& op) const;
+    size_t PendingRoutines() const { return routines_.size(); }
+
+private:
+    struct RoutineEntry {
+        int id;
+        Ref<GameObject> owner;
+        const Component* component;
+        Routine::Handle handle;
+        bool fresh;  // started during this frame's pass: waits for the next frame
+        bool stopped;
+    };
+    struct DelayedCall {
+        Ref<GameObject> owner;
+        Component* component;
+        std::string op;
+        double due;
+        bool canceled;
+    };
+
+    void DispatchPointers();
+    void UpdateTree(GameObject& o, float dt);
+    void PhysicsTree(GameObject& o, float dt);
+    void RunRoutines();
+    void RunDelayedCalls();
+    void ResumeRoutine(RoutineEntry& e);
+    void CollectDestroyed(GameObject& o);
+    void HitTestTree(GameObject& o, Vec2 p, bool blocked, GameObject*& best) const;
+
+    std::shared_ptr<GameObject> world_;
+    std::shared_ptr<GameObject> ui_;
+    SilentAudio silent_;
+    AudioDevice* audio_;
+    Log* log_;
+    double time_ = 0.0;
+    float dt_ = 0.0f;
+    long frames_ = 0;
+    FrameInput input_;
+    bool quitRequested_ = false;
+    bool destroyPending_ = false;
+
+    std::vector<RoutineEntry> routines_;
+    std::vector<DelayedCall> delayed_;
+    int nextRoutineId_ = 1;
+    bool inRoutinePass_ = false;
+    int runningRoutine_ = 0;
+
+    // Pointer presses in progress: which element each touch went down on.
+    struct Press {
+        int touchId;
+        Ref<GameObject> target;
+        Vec2 start;
+        bool dragging;
+    };
+    std::vector<Press> presses_;
+};
+
+}  // namespace bm

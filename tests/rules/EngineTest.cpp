@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace bm {
+namespace {
+
+// A component that counts what happens to it.
+class Probe : public Component {
+public:
+    void Awake() override {
+        RegisterOp("Ping", [this] { ++pings; });
+        RegisterOpBool("Flag", [this](bool v) { flag = v; });
+        RegisterOpInt("Add", [this](int v) { sum += v; });
+    }
+    Routine WaitThenMark(float seconds) {
+        co_await Wait(seconds);
+        resumedFrame = engine().frameCount();
+    }
+    Routine CountFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++frames;
+            co_await NextFrame();
+        }
+    }
+    int pings = 0;
+    bool flag = false;
+    int sum = 0;
+    int frames = 0;
+    long resumedFrame = -1;
+};
+
+TEST(EngineTest, RoutineWaitResumesOnFirstFrameAtOrPastTheWait) {
+    struct Case {
+        float dt;
+        long expectedFrame;  // frame counted from the start frame, which is 1
+    };
+    // Started in frame 1 (time = dt): a 0.2 s wait is due once time >= dt + 0.2.
+    const Case cases[] = {{0.1f, 3}, {0.05f, 5}, {1.0f / 60.0f, 13}, {0.3f, 2}, {0.15f, 3}};
+    for (const auto& c : cases) {
+        headless::HeadlessApp app;
+        auto& probe = app.engine().world().CreateChild("p").Add<Probe>();
+        app.RunFrames(1, c.dt);
+        probe.StartRoutine(probe.WaitThenMark(0.2f));
+        EXPECT_EQ(probe.resumedFrame, -1);
+        app.RunFrames(20, c.dt);
+        EXPECT_EQ(probe.resumedFrame, c.expectedFrame) << "dt " << c.dt;
+    }
+}
+
+TEST(EngineTest, NextFrameRunsOncePerFrame) {
+    headless::HeadlessApp app;
+    auto& probe = app.engine().world().CreateChild("p").Add<Probe>();
+    probe.StartRoutine(probe.CountFrames(5));
+    EXPECT_EQ(probe.frames, 1);  // runs at once up to its first wait
+    app.RunFrames(2);
+    EXPECT_EQ(probe.frames, 3);
+    app.RunFrames(10);
+    EXPECT_EQ(probe.frames, 5);
+    EXPECT_EQ(app.engine().PendingRoutines(), 0u);
+}
+
+TEST(EngineTest, DestroyedOwnerDropsRoutinesAndDelayedCalls) {
+    headless::HeadlessApp app;
+    auto& obj = app.engine().world().CreateChild("p");
+    auto& probe = obj.Add<Probe>();
+    Ref<Probe> ref(&probe);
+    probe.StartRoutine(probe.CountFrames(100));
+    probe.Invoke("Ping", 0.1f);
+    app.engine().Destroy(&obj);
+    EXPECT_FALSE(ref);  // reads as gone at once
+    EXPECT_EQ(app.engine().world().Find("p"), nullptr);
+    app.RunFrames(30);  // nothing resumes a freed component
+    EXPECT_EQ(app.engine().PendingRoutines(), 0u);
+    EXPECT_TRUE(app.engine().world().children().empty());
+}
+
+TEST(EngineTest, ObjectMayDestroyItselfFromItsOwnCallback) {
+    headless::HeadlessApp app;
+    auto& obj = app.engine().world().CreateChild("self");
+    auto& probe = obj.Add<Probe>();
+    probe.RegisterOp("Die", [&probe] { probe.engine().Destroy(&probe.gameObject()); ++probe.pings; });
+    Callback cb(obj, "Die");
+    cb.Call();
+    app.RunFrames(1);
+    cb.Call();  // target gone: nothing happens
+    EXPECT_EQ(app.engine().world().Find("self"), nullptr);
+}
+
+TEST(EngineTest, DelayedCallsByNameAndCancel) {
+    headless::HeadlessApp app;
+    auto& probe = app.engine().world().CreateChild("p").Add<Probe>();
+    probe.Invoke("Ping", 0.5f);
+    probe.Invoke("Ping", 1.0f);
+    probe.Invoke("Missing", 0.1f);
+    EXPECT_TRUE(probe.IsInvoking("Ping"));
+    app.RunSeconds(0.49f, 0.01f);
+    EXPECT_EQ(probe.pings, 0);
+    app.RunSeconds(0.02f, 0.01f);
+    EXPECT_EQ(probe.pings, 1);
+    probe.CancelInvoke("Ping");
+    app.RunSeconds(1.0f);
+    EXPECT_EQ(probe.pings, 1);
+    EXPECT_FALSE(probe.IsInvoking());
+}
+
+TEST(EngineTest, CallbacksReachNamedOperationsAndIgnoreMissingOnes) {
+    headless::HeadlessApp app;
+    auto& obj = app.engine().ui().CreateChild("target");
+    auto& probe = obj.Add<Probe>();
+    Callback(obj, "Ping").Call();
+    Callback(obj, "Flag").Call(true);
+    Callback(obj, "Add").Call(4);
+    Callback(obj, "Add").Call(3);
+    Callback(obj, "NoSuchOperation").Call();
+    Callback(obj, "NoSuchOperation").Call(7);
+    Callback().Call();
+    EXPECT_EQ(probe.pings, 1);
+    EXPECT_TRUE(probe.flag);
+    EXPECT_EQ(probe.sum, 7);
+}
+
+TEST(EngineTest, LongFrameIsCapped) {
+    headless::HeadlessApp app;
+    app.RunFrames(1, 5.0f);
+    EXPECT_FLOAT_EQ(app.engine().deltaTime(), Engine::kMaxFrameTime);
+    EXPECT_NEAR(app.engine().time(), Engine::kMaxFrameTime, 1e-6);
+}
+
+TEST(EngineTest, TapClicksTopMostButtonAndMarksTouchOverUi) {
+    headless::HeadlessApp app;
+    auto& canvas = app.engine().ui();
+    auto& below = canvas.CreateChild("below");
+    below.rect = RectTransform::At(0, 0, 100, 100);
+    below.Add<Image>();
+    int belowClicks = 0, aboveClicks = 0;
+    below.Add<Button>().AddListener([&] { ++belowClicks; });
+    auto& above = canvas.CreateChild("above");
+    above.rect = RectTransform::At(50, 50, 100, 100);
+    above.Add<Image>();
+    above.Add<Button>().AddListener([&] { ++aboveClicks; });
+
+    app.Tap(75, 75);
+    app.RunFrames(1);
+    EXPECT_EQ(aboveClicks, 1);
+    EXPECT_EQ(belowClicks, 0);
+    EXPECT_TRUE(app.engine().input().touches.front().overUi);
+
+    app.Tap(10, 10);
+    app.Tap(300, 300);  // nothing there
+    app.RunFrames(1);
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_FALSE(app.engine().input().touches[2].overUi);
+
+    above.SetActive(false);
+    EXPECT_TRUE(app.TapObject("below"));
+    EXPECT_FALSE(app.TapObject("above"));
+    app.RunFrames(1);
+    EXPECT_EQ(belowClicks, 2);
+}
+
+TEST(EngineTest, OpacityGroupSwitchesOffInput) {
+    headless::HeadlessApp app;
+    auto& panel = app.engine().ui().CreateChild("panel");
+    panel.rect = RectTransform::Fill();
+    auto& group = panel.Add<CanvasGroup>();
+    auto& b = panel.CreateChild("button");
+    b.rect = RectTransform::At(0, 0, 100, 100);
+    int clicks = 0;
+    b.Add<Image>();
+    b.Add<Button>().AddListener([&] { ++clicks; });
+    group.interactable = false;
+    app.Tap(50, 50);
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(app.engine().input().touches.front().overUi);  // still blocks the fight area
+    group.interactable = true;
+    group.blocksRaycasts = false;
+    app.Tap(50, 50);
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(app.engine().input().touches.front().overUi);
+    group.blocksRaycasts = true;
+    app.Tap(50, 50);
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(EngineTest, RectTransformAnchorsAndPivot) {
+    const Rect parent{0, 0, 360, 640};
+    EXPECT_EQ(RectTransform::At(12, 48, 100, 28).Resolve(parent), (Rect{12, 48, 100, 28}));
+    EXPECT_EQ(RectTransform::Fill(10, 20, 30, 40).Resolve(parent), (Rect{10, 20, 320, 580}));
+    EXPECT_EQ(RectTransform::Centered(100, 50).Resolve(parent), (Rect{130, 295, 100, 50}));
+    RectTransform right;
+    right.anchorMin = right.anchorMax = {1.0f, 0.0f};
+    right.pivot = {1.0f, 0.0f};
+    right.anchoredPosition = {-12, 4};
+    right.sizeDelta = {44, 44};
+    EXPECT_EQ(right.Resolve(parent), (Rect{304, 4, 44, 44}));
+}
+
+TEST(EngineTest, ReparentingMovesAndRefusesCycles) {
+    headless::HeadlessApp app;
+    auto& a = app.engine().ui().CreateChild("a");
+    auto& b = app.engine().ui().CreateChild("b");
+    auto& c = a.CreateChild("c");
+    c.SetParent(b);
+    EXPECT_EQ(c.parent(), &b);
+    EXPECT_TRUE(a.children().empty());
+    EXPECT_EQ(app.engine().ui().Find("b/c"), &c);
+    b.SetParent(c);  // would make a cycle
+    EXPECT_EQ(b.parent(), &app.engine().ui());
+    a.SetActive(false);
+    EXPECT_FALSE(a.activeInHierarchy());
+    EXPECT_TRUE(c.activeInHierarchy());
+}
+
+TEST(BodyTest, ImpulseDragAndGravityScale) {
+    struct Case {
+        float drag, gravityScale;
+        Vec2 impulse;
+        float steps;
+    };
+    const Case cases[] = {{0.0f, 0.0f, {2.0f, 3.0f}, 10}, {1.0f, 0.0f, {4.0f, 0.0f}, 10}, {0.0f, 1.0f, {0.0f, 0.0f}, 10},
+                          {0.5f, 2.0f, {1.0f, 5.0f}, 30}};
+    const float dt = 0.02f;
+    for (const auto& c : cases) {
+        headless::HeadlessApp app;
+        auto& o = app.engine().world().CreateChild("coin");
+        auto& body = o.Add<Body2D>();
+        body.linearDrag = c.drag;
+        body.gravityScale = c.gravityScale;
+        body.AddImpulse(c.impulse);
+        // The same integration by hand: gravity, drag, then position.
+        Vec2 v = c.impulse, p{0, 0};
+        for (int i = 0; i < int(c.steps); ++i) {
+            v.y += Body2D::kGravity * c.gravityScale * dt;
+            v = v * (1.0f / (1.0f + c.drag * dt));
+            p += v * dt;
+        }
+        app.RunFrames(int(c.steps), dt);
+        EXPECT_NEAR(o.position.x, p.x, 1e-4f);
+        EXPECT_NEAR(o.position.y, p.y, 1e-4f);
+        EXPECT_NEAR(body.velocity.y, v.y, 1e-4f);
+    }
+    // Drag alone slows without changing direction; no drag and no gravity keeps the speed.
+    headless::HeadlessApp app;
+    auto& body = app.engine().world().CreateChild("b").Add<Body2D>();
+    body.gravityScale = 0.0f;
+    body.AddImpulse({3.0f, 0.0f});
+    app.RunFrames(50);
+    EXPECT_FLOAT_EQ(body.velocity.x, 3.0f);
+}
+
+TEST(ParticleTest, EmitAndExpire) {
+    headless::HeadlessApp app;
+    auto& e = app.engine().world().CreateChild("burst").Add<ParticleEmitter>();
+    e.maxLife = 0.5f;
+    e.minLife = 0.2f;
+    e.Emit(12);
+    EXPECT_EQ(e.particles().size(), 12u);
+    app.RunSeconds(0.6f);
+    EXPECT_TRUE(e.particles().empty());
+}
+
+TEST(CameraTest, WorldAndCanvasRoundTrip) {
+    EXPECT_EQ(camera::WorldToCanvas({0, 0}), (Vec2{180, 320}));
+    EXPECT_EQ(camera::WorldToCanvas({-2, -2.5f}), (Vec2{52, 480}));
+    const Vec2 w = camera::CanvasToWorld({52, 480});
+    EXPECT_FLOAT_EQ(w.x, -2.0f);
+    EXPECT_FLOAT_EQ(w.y, -2.5f);
+}
+
+}  // namespace
+}  // namespace bm
