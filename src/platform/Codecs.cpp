@@ -30,7 +30,8 @@ std::string Md5Hex(std::string_view bytes) {
 std::optional<std::string> DesEncrypt(std::string_view key, std::string_view plain) {
     if (key.size() != DES_KEY_SIZE) return std::nullopt;
     des_ctx ctx;
-    if (!des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()))) return std::nullopt;
+    // The schedule is built for weak keys too; a derived key is used whatever its bits.
+    des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()));
     const size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
     std::string buf(plain);
     buf.append(pad, char(pad));
@@ -43,7 +44,7 @@ std::optional<std::string> DesEncrypt(std::string_view key, std::string_view pla
 std::optional<std::string> DesDecrypt(std::string_view key, std::string_view cipher) {
     if (key.size() != DES_KEY_SIZE || cipher.empty() || cipher.size() % DES_BLOCK_SIZE != 0) return std::nullopt;
     des_ctx ctx;
-    if (!des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()))) return std::nullopt;
+    des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()));
     std::string out(cipher.size(), '\0');
     des_decrypt(&ctx, cipher.size(), reinterpret_cast<uint8_t*>(out.data()),
                 reinterpret_cast<const uint8_t*>(cipher.data()));
@@ -51,7 +52,7 @@ std::optional<std::string> DesDecrypt(std::string_view key, std::string_view cip
     if (pad < 1 || pad > DES_BLOCK_SIZE) return std::nullopt;
     for (size_t i = out.size() - pad; i < out.size(); ++i)
         if (static_cast<unsigned char>(out[i]) != pad) return std::nullopt;
-    out.resize(out.size() - pad);
+    out.erase(out.size() - pad);
     return out;
 }
 
@@ -83,6 +84,9 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         return std::nullopt;
     if (!base64_decode_final(&ctx)) return std::nullopt;
     out.resize(len);
+    // Only the canonical spelling is accepted: the unused low bits before '=' must be zero,
+    // so no two texts decode to the same bytes.
+    if (Base64Encode(out) != text) return std::nullopt;
     return out;
 }
 

@@ -14,15 +14,15 @@ namespace codecs {
 std::string Md5(std::string_view bytes);
 // The digest as 32 lower-case hex digits.
 std::string Md5Hex(std::string_view bytes);
-// DES-ECB with PKCS7 padding under an 8-byte key. Empty optional for a key that is not
-// 8 bytes or is one of DES's weak keys.
+// DES-ECB with PKCS7 padding under an 8-byte key (parity bits ignored, weak keys allowed).
+// Empty optional for a key that is not 8 bytes.
 std::optional<std::string> DesEncrypt(std::string_view key, std::string_view plain);
 // Reverses DesEncrypt; empty optional for a wrong length or bad padding.
 std::optional<std::string> DesDecrypt(std::string_view key, std::string_view cipher);
 // Standard Base64 with '=' padding, no line breaks.
 std::string Base64Encode(std::string_view bytes);
-// Strict decoding: empty optional for any character outside the alphabet, a wrong length or
-// misplaced padding.
+// Strict decoding: empty optional for any character outside the alphabet, a wrong length,
+// misplaced padding or non-zero unused bits (only the canonical text of some bytes decodes).
 std::optional<std::string> Base64Decode(std::string_view text);
 
 }  // namespace codecs
