@@ -24,6 +24,8 @@ public:
     // Makes every change since the last save durable. False when the store could not be
     // written; the values stay in memory and the next Save() tries again.
     virtual bool Save() = 0;
+    // A text for the player, handed out once, when saving to storage has stopped working.
+    virtual std::optional<std::string> TakeNotice() { return std::nullopt; }
 };
 
 // Values kept in memory only: the store of tests and the fallback when no file can be opened.

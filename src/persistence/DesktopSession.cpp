@@ -1,0 +1,51 @@
+#include "persistence/DesktopSession.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include "persistence/DeviceIdentity.h"
+#include "persistence/SqliteStore.h"
+
+namespace bm {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        const std::filesystem::path p(xdg);
+        if (p.is_absolute()) return p / "brawlmora";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "brawlmora";
+    return std::filesystem::path("brawlmora-data");
+}
+
+std::optional<std::filesystem::path> DataDirFromArgs(int argc, const char* const* argv) {
+    constexpr std::string_view kOption = "--data-dir";
+    std::optional<std::filesystem::path> dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kOption && i + 1 < argc) dir = argv[++i];
+        else if (arg.size() > kOption.size() + 1 && arg.substr(0, kOption.size()) == kOption && arg[kOption.size()] == '=')
+            dir = std::filesystem::path(arg.substr(kOption.size() + 1));
+    }
+    return dir;
+}
+
+std::filesystem::path StoreFile(const std::filesystem::path& dataDir) { return dataDir / SqliteStore::FILE_NAME; }
+
+std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options) {
+    const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    const uint64_t seed = options.seed ? *options.seed
+                                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    SessionServices s;
+    s.log = std::make_unique<ConsoleLog>();
+    // The store writes to the log only while the session is alive.
+    s.store = std::make_unique<SqliteStore>(StoreFile(dir), s.log.get());
+    s.deviceId = LoadOrCreateDeviceId(dir, s.log.get());
+    s.clock = std::make_unique<SystemClock>();
+    s.random = std::make_unique<SeededRandom>(seed);
+    s.games = std::make_unique<NullGamesService>();
+    return std::make_unique<Session>(std::move(s));
+}
+
+}  // namespace bm

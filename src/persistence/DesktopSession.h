@@ -1,0 +1,33 @@
+// Builds the session the game runs with on a desktop: the SQLite preference store and the
+// device identifier in the data folder, the machine's clock, and a seeded random source.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/Session.h"
+
+namespace bm {
+
+struct DesktopSessionOptions {
+    // The folder of the store; the XDG data folder when unset.
+    std::optional<std::filesystem::path> dataDir;
+    // The random seed; taken from the time when unset.
+    std::optional<uint64_t> seed;
+};
+
+// $XDG_DATA_HOME/brawlmora when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/brawlmora, else ./brawlmora-data.
+std::filesystem::path DefaultDataDir();
+
+// The folder given by "--data-dir PATH" or "--data-dir=PATH" on the command line, if any.
+std::optional<std::filesystem::path> DataDirFromArgs(int argc, const char* const* argv);
+
+// The store file inside a data folder.
+std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
+
+std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options = {});
+
+}  // namespace bm

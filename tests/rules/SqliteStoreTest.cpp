@@ -1,0 +1,260 @@
+// The SQLite preference store, the device identifier beside it and the data folder rules.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "persistence/DesktopSession.h"
+#include "persistence/DeviceIdentity.h"
+#include "persistence/SqliteStore.h"
+#include "platform/Log.h"
+
+namespace bm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "bm-store-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A second connection to the same file, as another program would hold it.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    std::string Text(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    MemoryLog log;
+    fs::path file() const { return dir.path() / "data" / SqliteStore::FILE_NAME; }
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopeningOnlyAfterSave) {
+    const std::string tricky = "O'Brien\"; DROP TABLE prefs; -- ü 日本 \t tab";
+    {
+        SqliteStore store(file(), &log);
+        EXPECT_TRUE(store.IsWorking());
+        store.SetString("p1", tricky);
+        store.SetInt("confirmbuy", 0);
+        store.SetInt("playerClass", -7);
+        store.SetFloat("effects", 0.35f);
+        store.SetString("gone", "x");
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("gone");
+        store.SetString("unsaved", "never written");  // no Save() after this
+        store.DeleteKey("gone");
+    }
+    SqliteStore store(file(), &log);
+    EXPECT_EQ(store.GetString("p1"), tricky);
+    EXPECT_EQ(store.GetInt("confirmbuy", 1), 0);
+    EXPECT_EQ(store.GetInt("playerClass"), -7);
+    EXPECT_EQ(store.GetFloat("effects"), 0.35f);
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    EXPECT_TRUE(store.HasKey("gone"));  // its deletion was never saved
+    // Kinds stay apart: an integer is not a text.
+    EXPECT_EQ(store.GetString("confirmbuy", "none"), "none");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(store.TakeNotice());
+    OtherConnection other(file());
+    EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(other.Text("SELECT count(*) FROM prefs"), "5");
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyFolderKeepsPlayingInMemory) {
+    // Running as root ignores permissions, so the folder is made impossible: it would have to
+    // live under a regular file.
+    const fs::path blocker = dir.path() / "blocker";
+    WriteAll(blocker, "a plain file");
+    SqliteStore store(blocker / "brawlmora" / SqliteStore::FILE_NAME, &log);
+    EXPECT_FALSE(store.IsWorking());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("cannot create the folder"), std::string::npos) << log.Lines()[0];
+
+    store.SetString("p1", "record");
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetString("p1"), "record");
+    EXPECT_EQ(store.PendingChanges(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);  // one line, not one per save
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(*notice, SqliteStore::NOTICE);
+    EXPECT_FALSE(store.TakeNotice());  // shown once
+    EXPECT_EQ(ReadAll(blocker), "a plain file");
+}
+
+TEST_F(SqliteStoreTest, LockedFileRetriesAtTheNextSave) {
+    SqliteStore store(file(), &log, /*busyTimeoutMs=*/5);
+    store.SetString("s", "first");
+    ASSERT_TRUE(store.Save());
+    {
+        OtherConnection other(file());
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        store.SetString("s", "second");
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.IsWorking());
+        EXPECT_EQ(store.GetString("s"), "second");
+        EXPECT_TRUE(store.TakeNotice());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("locked"), std::string::npos) << log.Lines()[0];
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.IsWorking());
+    EXPECT_EQ(store.PendingChanges(), 0u);
+    EXPECT_TRUE(log.Contains("saving works again"));
+    SqliteStore reopened(file(), &log);
+    EXPECT_EQ(reopened.GetString("s"), "second");
+}
+
+TEST_F(SqliteStoreTest, FileThatIsNotADatabaseIsNeverTouched) {
+    fs::create_directories(file().parent_path());
+    const std::string garbage = "this is somebody's notes, not a database\n" + std::string(5000, 'z');
+    WriteAll(file(), garbage);
+    SqliteStore store(file(), &log);
+    EXPECT_FALSE(store.IsWorking());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    store.SetString("p2", "new");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadAll(file()), garbage);
+}
+
+TEST_F(SqliteStoreTest, StoreOpenedLateKeepsWhatTheFileHeld) {
+    // The folder cannot be made at first, so the game plays on from memory...
+    const fs::path blocker = dir.path() / "late";
+    WriteAll(blocker, "x");
+    const fs::path lateFile = blocker / SqliteStore::FILE_NAME;
+    SqliteStore store(lateFile, &log);
+    store.SetString("p1", "fresh state");
+    EXPECT_FALSE(store.Save());
+    // ...then the folder appears with a store that already holds a record for the same key.
+    fs::remove(blocker);
+    {
+        SqliteStore earlier(lateFile, nullptr);
+        earlier.SetString("p1", "older progress");
+        earlier.SetString("s", "statistics");
+        ASSERT_TRUE(earlier.Save());
+    }
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetString("p1"), "fresh state");
+    EXPECT_EQ(store.GetString(std::string("p1") + SqliteStore::BACKUP_SUFFIX), "older progress");
+    EXPECT_EQ(store.GetString("s"), "statistics");
+    SqliteStore reopened(lateFile, nullptr);
+    EXPECT_EQ(reopened.GetString("p1.bak"), "older progress");
+    EXPECT_EQ(reopened.GetString("p1"), "fresh state");
+}
+
+TEST(DeviceIdentityTest, MadeOnceAndKeptBesideTheStore) {
+    TempDir dir;
+    MemoryLog log;
+    const std::string id = LoadOrCreateDeviceId(dir.path() / "data", &log);
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(LoadOrCreateDeviceId(dir.path() / "data", &log), id);
+    EXPECT_NE(LoadOrCreateDeviceId(dir.path() / "other", &log), id);
+    EXPECT_TRUE(log.Lines().empty());
+    // An empty identifier file is replaced; a kept one is read as it is.
+    WriteAll(dir.path() / "data" / DEVICE_ID_FILE_NAME, "\n");
+    const std::string replaced = LoadOrCreateDeviceId(dir.path() / "data", &log);
+    EXPECT_EQ(replaced.size(), 32u);
+    EXPECT_NE(replaced, id);
+    WriteAll(dir.path() / "data" / DEVICE_ID_FILE_NAME, "  hand-made id \n");
+    EXPECT_EQ(LoadOrCreateDeviceId(dir.path() / "data", &log), "hand-made id");
+}
+
+TEST(DeviceIdentityTest, UnwritableFolderStandsInWithoutLoggingTheIdentifier) {
+    TempDir dir;
+    MemoryLog log;
+    WriteAll(dir.path() / "blocker", "x");
+    const std::string a = LoadOrCreateDeviceId(dir.path() / "blocker" / "data", &log);
+    const std::string b = LoadOrCreateDeviceId(dir.path() / "blocker" / "data", &log);
+    EXPECT_FALSE(a.empty());
+    ASSERT_EQ(log.Lines().size(), 2u);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.find(a), std::string::npos);
+        EXPECT_EQ(line.find(b), std::string::npos);
+    }
+    if (fs::exists("/etc/machine-id") && !ReadAll("/etc/machine-id").empty()) {
+        EXPECT_EQ(a, b);  // stable per machine
+    }
+}
+
+TEST(DataFolderTest, XdgFolderHomeFolderAndOverride) {
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    const char* oldHome = getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    EXPECT_EQ(DefaultDataDir(), fs::path("/xdg/data/brawlmora"));
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(DefaultDataDir(), fs::path("/home/player/.local/share/brawlmora"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DefaultDataDir(), fs::path("/home/player/.local/share/brawlmora"));
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+
+    const struct { std::vector<const char*> args; std::optional<fs::path> dir; } cases[] = {
+        {{"brawlmora"}, std::nullopt},
+        {{"brawlmora", "--data-dir", "/tmp/a"}, fs::path("/tmp/a")},
+        {{"brawlmora", "--data-dir=/tmp/b", "--other"}, fs::path("/tmp/b")},
+        {{"brawlmora", "--data-dir"}, std::nullopt},
+        {{"brawlmora", "--data-directory=/x"}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataDirFromArgs(int(c.args.size()), c.args.data()), c.dir);
+    EXPECT_EQ(StoreFile("/d"), fs::path("/d/brawlmora.db"));
+}
+
+TEST(DesktopSessionTest, BuildsOnTheGivenFolder) {
+    TempDir dir;
+    auto session = CreateDesktopSession({dir.path() / "game", 42});
+    session->store().SetInt("confirmbuy", 0);
+    EXPECT_TRUE(session->store().Save());
+    EXPECT_TRUE(fs::exists(dir.path() / "game" / "brawlmora.db"));
+    EXPECT_TRUE(fs::exists(dir.path() / "game" / DEVICE_ID_FILE_NAME));
+    EXPECT_EQ(session->deviceId(), LoadOrCreateDeviceId(dir.path() / "game", nullptr));
+}
+
+}  // namespace
+}  // namespace bm
