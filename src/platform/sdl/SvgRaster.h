@@ -1,0 +1,33 @@
+// Rasterising SVG text with SDL_image at the pixel size a sprite is drawn, and writing PNG files.
+// This header names SDL types only by declaration, so code without SDL may include it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace bm::sdl {
+
+// Rasterises an SVG document to fit inside width × height pixels, keeping its aspect (a side of
+// 0 follows from the other). Returns a 32-bit RGBA surface the caller frees with
+// SDL_FreeSurface, or nullptr when the text does not parse.
+SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height);
+
+// Writes a surface as a PNG file; false (with the reason in the log) on failure.
+bool WritePng(SDL_Surface* surface, const std::string& path);
+
+// What a rasterised picture holds, for checks that must not see SDL types.
+struct RasterSummary {
+    bool ok = false;  // the text parsed and a surface was made
+    int width = 0;
+    int height = 0;
+    int visiblePixels = 0;    // pixels with opacity above one eighth
+    int distinctColours = 0;  // distinct opaque colours, counted up to 64
+};
+RasterSummary SummariseSvg(std::string_view svg, int width, int height);
+
+// Rasterises and writes one PNG; false on failure.
+bool WriteSvgPng(std::string_view svg, int width, int height, const std::string& path);
+
+}  // namespace bm::sdl
