@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/EnemyInfo.h"
 #include "core/GameState.h"
 #include "platform/Clock.h"
 #include "platform/GamesService.h"
@@ -48,6 +49,8 @@ public:
 
     GameState state;
     GameStatistics stats;
+    // The monster on screen and the type of the last ordinary monster.
+    EnemyInfo enemyInfo;
 
 private:
     SessionServices services_;

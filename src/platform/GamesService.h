@@ -7,9 +7,13 @@
 
 namespace bm {
 
+// Which games service is in use; it decides which identifier tables the reports use.
+enum class GamesProvider : int { UNKNOWN = 0, IOS = 1, GOOGLE = 2, AMAZON = 3 };
+
 class GamesService {
 public:
     virtual ~GamesService() = default;
+    virtual GamesProvider provider() const { return GamesProvider::UNKNOWN; }
     virtual bool IsAvailable() const = 0;
     virtual bool IsSignedIn() const = 0;
     // Marks an achievement complete (percent 100) or partly done.
