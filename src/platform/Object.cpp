@@ -92,6 +92,25 @@ GameObject::GameObject(Engine& engine, std::string name, bool ui) : engine_(&eng
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool parentActive = !parent_ || parent_->activeInHierarchy();
+    active_ = active;
+    if (parentActive && !destroyed_) NotifyActive(active);
+}
+
+void GameObject::NotifyActive(bool nowActive) {
+    // Copies: a handler may add components or children.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        if (nowActive) components_[i]->OnEnable();
+        else components_[i]->OnDisable();
+    }
+    const auto children = children_;
+    for (auto& ch : children)
+        if (ch->active_ && !ch->destroyed_) ch->NotifyActive(nowActive);
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_ || o->destroyed_) return false;
@@ -219,6 +238,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     raw->Awake();
+    if (activeInHierarchy()) raw->OnEnable();
 }
 
 void GameObject::MarkDestroyed() {

@@ -76,6 +76,11 @@ public:
     virtual void Update(float dt) { (void)dt; }
     // Called when the object is destroyed.
     virtual void OnDestroy() {}
+    // Called when the object becomes active in the tree ("when shown"): after Awake if it is
+    // active then, and whenever SetActive(true) on it or a parent makes it active again.
+    virtual void OnEnable() {}
+    // Called when SetActive(false) on it or a parent hides it.
+    virtual void OnDisable() {}
     bool enabled = true;
 
     // Named operations, callable through Callback and delayed calls.
@@ -117,7 +122,7 @@ public:
     bool isUi() const { return ui_; }
 
     bool activeSelf() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool activeInHierarchy() const;
     bool destroyed() const { return destroyed_; }
 
@@ -184,6 +189,7 @@ private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
     void MarkDestroyed();
+    void NotifyActive(bool nowActive);
 
     Engine* engine_;
     std::string name_;

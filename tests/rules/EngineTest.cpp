@@ -278,3 +278,35 @@ TEST(CameraTest, WorldAndCanvasRoundTrip) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+class ShowCounter : public Component {
+public:
+    void OnEnable() override { ++shown; }
+    void OnDisable() override { ++hidden; }
+    int shown = 0;
+    int hidden = 0;
+};
+
+TEST(EngineTest, ShownAndHiddenFollowTheTree) {
+    headless::HeadlessApp app;
+    auto& panel = app.engine().ui().CreateChild("panel");
+    auto& child = panel.CreateChild("child");
+    auto& c = child.Add<ShowCounter>();
+    EXPECT_EQ(c.shown, 1);  // added while active
+    panel.SetActive(false);
+    EXPECT_EQ(c.hidden, 1);
+    child.SetActive(false);  // already hidden by its parent: no second notice
+    EXPECT_EQ(c.hidden, 1);
+    panel.SetActive(true);   // child still off
+    EXPECT_EQ(c.shown, 1);
+    child.SetActive(true);
+    EXPECT_EQ(c.shown, 2);
+    child.SetActive(true);   // no change, no notice
+    EXPECT_EQ(c.shown, 2);
+}
+
+}  // namespace
+}  // namespace bm
