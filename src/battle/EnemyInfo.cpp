@@ -185,7 +185,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
             curStats.attack_delay = 0;
             curStats.xp = 0;
             curStats.coins = 0;
-            return {SpriteList::SPEC, 0};
+            return {SpriteList::SPECIAL, 0};
         }
         if (r == 1) {  // chest monster
             curStats.chest_num = chestLevels[static_cast<size_t>(stageIdx)];
@@ -194,7 +194,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
             curStats.attack_delay = 0;
             curStats.xp = 0;
             curStats.coins *= 5;
-            return {SpriteList::SPEC, 2 * curStats.chest_num - 1};
+            return {SpriteList::SPECIAL, 2 * curStats.chest_num - 1};
         }
     }
 

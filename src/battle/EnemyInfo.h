@@ -47,10 +47,11 @@ public:
         bool operator==(const Stats&) const = default;
     };
 
-    // Which sprite list of the scene a monster picture comes from.
-    enum class SpriteList : int { SPEC, STR, AGIL, MAG, BOSS, ULTI };
+    // Which sprite list of the scene a monster picture comes from: specSprites, strSprites,
+    // agilSprites, magSprites, bossSprites, ultiSprites.
+    enum class SpriteList : int { SPECIAL, STR, AGIL, MAG, BOSS, ULTI };
     struct Sprite {
-        SpriteList list = SpriteList::SPEC;
+        SpriteList list = SpriteList::SPECIAL;
         int index = 0;
         bool operator==(const Sprite&) const = default;
     };

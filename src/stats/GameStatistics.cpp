@@ -104,7 +104,6 @@ const GameStatistics::Stats& GameStatistics::GetStats(int pcNum) const {
 }
 
 void GameStatistics::SetNewPlayerHoldings() {
-    gems = 0;
     revivals = NEW_PLAYER_REVIVALS;
     stones.fill(NEW_PLAYER_STONES);
     stones[0] = 0;
@@ -157,7 +156,7 @@ void GameStatistics::UpdateStats(const GameState& state, int64_t rankXpGained, G
         case GameState::GameMode::STORY:
             if (demoMode) SetDemoStats(pc);
             s.max_stage_completed = std::max<int32_t>(s.max_stage_completed, state.boss_kills);
-            s.best_waves = std::max<int32_t>(s.best_waves, state.waveNum + state.stageNum * 6);
+            s.best_waves = std::max(s.best_waves, SaturateToInt32(int64_t{state.waveNum} + int64_t{state.stageNum} * 6));
             s.best_story_points = std::max(s.best_story_points, rankXpGained);
             s.ulti_level = state.ulti_level;
             break;

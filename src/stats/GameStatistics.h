@@ -207,7 +207,8 @@ public:
     void SetDemoStats(int pcNum);
     // Replaces the totals by the lowest / sum / highest of the four class records.
     void RebuildTotals();
-    // Gems 0, 3 revival potions, 3 of each stone.
+    // 3 revival potions and 3 of each stone, before a saved record replaces them; gems are
+    // left as they are (0 at start).
     void SetNewPlayerHoldings();
 
     // Whether the statistics meet an achievement's condition.

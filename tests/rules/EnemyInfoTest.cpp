@@ -121,9 +121,9 @@ TEST(EnemyInfoTest, SpawnMonsterExamples) {
          1738252500, 11200, 0.75f, 35, 350, 3476505000LL, 2942540, 75, 300, 17500, 0.625f, 25, 0,
          {List::ULTI, 24}, 2},
         {"chest monster of stage 4", Mode::STORY, 4, 2, 2, 2, {1},
-         10625, 0, 0, 5, 50, 0, 3560, 3, 0, 0, 0, 0, 3, {List::SPEC, 5}, 2},
+         10625, 0, 0, 5, 50, 0, 3560, 3, 0, 0, 0, 0, 3, {List::SPECIAL, 5}, 2},
         {"gem monster", Mode::STORY, 1, 0, 3, 0, {0},
-         800, 0, 0, 5, 50, 0, 0, 2, 0, 0, 0, 0, 0, {List::SPEC, 0}, 0},
+         800, 0, 0, 5, 50, 0, 0, 2, 0, 0, 0, 0, 0, {List::SPECIAL, 0}, 0},
     };
     for (const SpawnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +178,29 @@ TEST(EnemyInfoTest, TypeIsRedrawnOnceWhenItRepeats) {
     }
 }
 
+TEST(EnemyInfoTest, SeededCampaignRatesOfRepeatsAndSpecials) {
+    // Over many later enemies: about 1 in 9 ordinary monsters repeats the previous type (the
+    // re-draw), about 1 in 100 is a gem monster and 1 in 100 a chest monster.
+    EnemyInfo info;
+    SeededRandom rng(2024);
+    int ordinary = 0, repeats = 0, gemMonsters = 0, chests = 0;
+    constexpr int kSpawns = 60000;
+    for (int n = 0; n < kSpawns; ++n) {
+        const int before = info.lastMType;
+        const auto sprite = info.SpawnMonster(Mode::STORY, n % 10, n % 5, 2, rng);
+        if (sprite.list == List::SPECIAL) {
+            (info.curStats.chest_num > 0 ? chests : gemMonsters)++;
+            EXPECT_EQ(info.lastMType, before);
+            continue;
+        }
+        ++ordinary;
+        repeats += info.lastMType == before;
+    }
+    EXPECT_NEAR(static_cast<double>(repeats) / ordinary, 1.0 / 9.0, 0.01);
+    EXPECT_NEAR(static_cast<double>(gemMonsters) / kSpawns, 0.01, 0.002);
+    EXPECT_NEAR(static_cast<double>(chests) / kSpawns, 0.01, 0.002);
+}
+
 TEST(EnemyInfoTest, FirstEnemiesBossesEndlessAndBossLairAreNeverSpecial) {
     // Every roll the random source gives would make a gem monster if it were used as the
     // special roll; it must only ever be used as a type draw.
@@ -187,7 +210,7 @@ TEST(EnemyInfoTest, FirstEnemiesBossesEndlessAndBossLairAreNeverSpecial) {
             CountingRandom rng;
             for (int i = 0; i < 4; ++i) rng.inner.PushInt(0);
             const auto sprite = info.SpawnMonster(Mode::STORY, stage, wave, 1, rng);
-            EXPECT_NE(sprite.list, List::SPEC) << stage << " " << wave;
+            EXPECT_NE(sprite.list, List::SPECIAL) << stage << " " << wave;
             EXPECT_EQ(info.curStats.chest_num, 0);
             EXPECT_GT(info.curStats.attack, 0);
             EXPECT_EQ(rng.intDraws, wave == 5 ? 0 : 1) << stage << " " << wave;
@@ -199,7 +222,7 @@ TEST(EnemyInfoTest, FirstEnemiesBossesEndlessAndBossLairAreNeverSpecial) {
                 EnemyInfo info;
                 CountingRandom rng;
                 const auto sprite = info.SpawnMonster(Mode::ENDLESS, stage, wave, enemy, rng);
-                EXPECT_NE(sprite.list, List::SPEC);
+                EXPECT_NE(sprite.list, List::SPECIAL);
                 EXPECT_EQ(rng.intDraws, 0);
                 EXPECT_EQ(info.curStats.gems, 0);
                 EXPECT_EQ(info.lastMType, enemy % 3);

@@ -440,7 +440,7 @@ TEST(GameStatisticsTest, FreshAccountHoldings) {
     stats.revivals = 0;
     stats.stones = {};
     stats.SetNewPlayerHoldings();
-    EXPECT_EQ(stats.gems, 0);
+    EXPECT_EQ(stats.gems, 40);
     EXPECT_EQ(stats.revivals, 3);
     EXPECT_EQ(stats.stones, (std::array<int32_t, 5>{0, 3, 3, 3, 3}));
 }
