@@ -1,0 +1,130 @@
+#include "scene/MenuBuilder.h"
+
+#include "art/ArtCatalog.h"
+#include "core/GameController.h"
+#include "core/GameState.h"
+#include "scene/Widgets.h"
+#include "ui/ClassMenuController.h"
+#include "ui/MainMenuController.h"
+
+namespace bm {
+
+using namespace widgets;
+
+namespace {
+
+GameObject& MakeScreen(GameObject& canvas, std::string name, int background) {
+    GameObject& panel = MakeObject(canvas, std::move(name), RectTransform::Fill());
+    panel.Add<Image>(palette::Panel);  // takes every press below the menu
+    const auto& backs = art::BackSprites();
+    if (!backs.empty()) {
+        Image& bg = MakeImage(panel, "Background", RectTransform::Fill(), backs[size_t(background) % backs.size()],
+                              Color::Hex(0x8088A0));
+        bg.preserveAspect = false;
+    }
+    panel.Add<CanvasGroup>();
+    return panel;
+}
+
+// A mode button with its caption underneath, in its own opacity group.
+CanvasGroup& MakeModeButton(GameObject& parent, std::string name, float y, std::string caption, std::string desc,
+                            ButtonStyle style, std::function<void()> onClick, Text*& descOut) {
+    GameObject& group = MakeObject(parent, name + "Group", RectTransform::At(40, y, 280, 96));
+    CanvasGroup& cg = group.Add<CanvasGroup>();
+    MakeButton(group, std::move(name), RectTransform::At(0, 0, 280, 58), std::move(caption), style, std::move(onClick), 22);
+    TextStyle ts = Caption(13);
+    ts.color = palette::Body;
+    ts.outline = true;
+    descOut = &MakeText(group, group.name() + "Desc", RectTransform::At(0, 60, 280, 36), std::move(desc), ts);
+    return cg;
+}
+
+}  // namespace
+
+MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
+    GameObject& panel = MakeScreen(canvas, "MainMenu", 0);
+    auto& menu = panel.Add<MainMenuController>();
+    menu.game = &game;
+
+    MakeImage(panel, "AppIcon", RectTransform::At(140, 36, 80, 80), art::kAppIcon);
+    TextStyle title = Title(44);
+    title.outline = true;
+    MakeText(panel, "GameTitle", RectTransform::At(12, 118, 336, 56), "Brawlmora", title);
+    TextStyle sub = Caption(14);
+    sub.outline = true;
+    sub.color = palette::Body;
+    MakeText(panel, "GameSubtitle", RectTransform::At(12, 170, 336, 24), "Tap. Fight. Rise in rank.", sub);
+
+    Text* storyDesc = nullptr;
+    MakeModeButton(panel, "StoryButton", 214, "Campaign", "Ten stages of monsters,\neach with its boss", ButtonStyle::Accept,
+                   [&menu] { menu.StartStory(); }, storyDesc);
+    menu.endless = &MakeModeButton(panel, "EndlessButton", 318, "Endless", "Waves without end:\nhow long will you last?",
+                                   ButtonStyle::Neutral, [&menu] { menu.StartEndless(); }, menu.endlessDesc);
+    menu.ultimate = &MakeModeButton(panel, "UltimateButton", 422, "Boss Lair", "A ladder of 25\nultimate bosses",
+                                    ButtonStyle::Neutral, [&menu] { menu.StartUltimate(); }, menu.ultimateDesc);
+
+    Button& boards = MakeButton(panel, "LeaderboardsButton", RectTransform::At(40, 540, 132, 48), "Leaderboards",
+                                ButtonStyle::Neutral, nullptr, 14);
+    menu.leaderboards = &boards.gameObject();
+    MakeButton(panel, "QuitButton", RectTransform::At(188, 540, 132, 48), "Quit", ButtonStyle::Decline,
+               [&game] { game.CheckQuitGame(0.0f); }, 16);
+    panel.SetActive(false);
+    return menu;
+}
+
+ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
+    GameObject& panel = MakeScreen(canvas, "ClassMenu", 1);
+    auto& menu = panel.Add<ClassMenuController>();
+    menu.game = &game;
+    TextStyle title = Title(30);
+    title.outline = true;
+    MakeText(panel, "ClassMenuTitle", RectTransform::At(12, 24, 336, 48), "Choose your hero", title);
+
+    struct Row {
+        GameState::PlayerClass pc;
+        const char* name;
+        CanvasGroup** group;
+        Text** line1;
+        Text** line2;
+    };
+    using PC = GameState::PlayerClass;
+    const Row rows[] = {
+        {PC::WARRIOR, "Warrior", &menu.warrior, &menu.warriorLine1, &menu.warriorLine2},
+        {PC::MAGE, "Mage", &menu.mage, &menu.mageLine1, &menu.mageLine2},
+        {PC::ROGUE, "Rogue", &menu.rogue, &menu.rogueLine1, &menu.rogueLine2},
+        {PC::CLERIC, "Cleric", &menu.cleric, &menu.clericLine1, &menu.clericLine2},
+    };
+    const auto& portraits = art::PlayerClassImages();
+    float y = 88;
+    for (const Row& r : rows) {
+        GameObject& group = MakeObject(panel, std::string(r.name) + "Group", RectTransform::At(16, y, 328, 104));
+        *r.group = &group.Add<CanvasGroup>();
+        Image& bg = MakePanel(group, std::string(r.name) + "Button", RectTransform::Fill());
+        Button& b = bg.gameObject().Add<Button>();
+        const PC pc = r.pc;
+        b.AddListener([&menu, pc] {
+            switch (pc) {
+                case PC::WARRIOR: menu.SelectWarrior(); break;
+                case PC::MAGE: menu.SelectMage(); break;
+                case PC::ROGUE: menu.SelectRogue(); break;
+                default: menu.SelectCleric(); break;
+            }
+        });
+        const size_t idx = size_t(int(r.pc) - 1);
+        if (idx < portraits.size()) MakeImage(bg.gameObject(), std::string(r.name) + "Portrait", RectTransform::At(8, 8, 88, 88), portraits[idx]);
+        TextStyle name = Heading(22);
+        name.align = HAlign::Left;
+        MakeText(bg.gameObject(), std::string(r.name) + "Name", RectTransform::At(108, 8, 212, 30), r.name, name);
+        *r.line1 = &MakeText(bg.gameObject(), std::string(r.name) + "Line1", RectTransform::At(108, 40, 212, 26), "",
+                             Body(15, HAlign::Left));
+        *r.line2 = &MakeText(bg.gameObject(), std::string(r.name) + "Line2", RectTransform::At(108, 68, 212, 26), "",
+                             Caption(14, HAlign::Left));
+        y += 114;
+    }
+    MakeButton(panel, "ClassBackButton", RectTransform::At(110, 552, 140, 50), "Back", ButtonStyle::Decline,
+               [&menu] { menu.GoBack(); });
+    panel.SetActive(false);
+    return menu;
+}
+
+}  // namespace bm
