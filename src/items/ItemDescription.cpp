@@ -15,9 +15,15 @@ using Type = ItemInfo::Type;
 using PC = GameState::PlayerClass;
 
 // Table indexes that stay inside their tables whatever a damaged record holds.
-int ClassIndex(const GameState& gs) { return std::clamp(static_cast<int>(gs.playerClass), 0, 4); }
-int TypeRow(const GameState& gs) { return std::clamp(static_cast<int>(gs.playerClass) - 1, 0, 3); }
-int QualityIndex(const ItemInfo& item) { return std::clamp(item.quality, 0, 4); }
+// A damaged class value reads as NONE.
+int ClassIndex(const GameState& gs) {
+    const int v = static_cast<int>(gs.playerClass);
+    return (v >= 0 && v <= 4) ? v : 0;
+}
+int TypeRow(const GameState& gs) { return std::max(ClassIndex(gs) - 1, 0); }
+int QualityIndex(const ItemInfo& item) {
+    return (item.quality >= 0 && item.quality <= 4) ? item.quality : 0;
+}
 int StoneIndex(const ItemInfo& item) {
     return (item.quality >= 1 && item.quality <= 4) ? item.quality : 0;
 }
