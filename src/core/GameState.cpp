@@ -157,7 +157,7 @@ void GameState::Respawn(const GameStatistics& stats, Random& random, int spawnTo
         stageNum = std::min(spawnToStage - 1, story ? 9 : 8);
         waveNum = story ? 5 : 0;
         boss_kills = stageNum;
-        level += 10 * boss_kills;
+        level = SaturateToInt32(int64_t(level) + 10 * int64_t(boss_kills));
         coins = 100000000;
     }
 
