@@ -165,7 +165,8 @@ public:
     // Replaces every "%MODE%" with "boss lair", "endless mode" or "campaign".
     std::string ReplaceModeInText(std::string_view text) const;
 
-    // Development preset applied after a slot is loaded when the DEMO_MODE build setting is on.
+    // Development preset: the loader calls it after loading a slot when the DEMO_MODE build
+    // setting (BuildConfig.h) is 1. Sets rank, rank experience, Boss Lair level and 10000 gems.
     void SetDemoStats(GameStatistics& stats);
 
     // --- Rank lookups (tables in core/Ranks.h) ---

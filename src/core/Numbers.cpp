@@ -84,6 +84,9 @@ std::string FormatGeneral(float v) {
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     std::string s = buf;
     if (s == "-0") s = "0";
+    // Exponents are written "1E+07".
+    for (char& c : s)
+        if (c == 'e') c = 'E';
     return s;
 }
 

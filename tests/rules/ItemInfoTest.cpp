@@ -266,6 +266,9 @@ TEST(ItemInfo, DamagedTypeIsRejected) {
         EXPECT_EQ(direct.type, Type::NONE);
         EXPECT_EQ(direct.health, 0);
     }
+    ItemInfo made(gs, random, 5, static_cast<Type>(77), 2, 0);
+    EXPECT_EQ(made.type, Type::NONE);
+    EXPECT_EQ(made.GetAttribs(), 0);
     log.Clear();
     auto ok = ItemInfo::FromPacked(gs, random, log, "10:17:1:1:49:19:16:20");
     ASSERT_NE(ok, nullptr);

@@ -48,6 +48,16 @@ TEST(FormatNum, NonFiniteInputStaysReadable) {
     EXPECT_EQ(inf.find_first_not_of("0123456789T"), std::string::npos) << inf;
 }
 
+TEST(Numbers, GeneralFormatOfItemValues) {
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {{248, "248"},         {13.8f, "13.8"},       {0.7f, "0.7"},
+                 {1234567, "1234567"}, {1e7f, "1E+07"},       {-2.5f, "-2.5"},
+                 {0.0f, "0"},          {-0.0f, "0"},          {32.0f, "32"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text) << c.v;
+}
+
 TEST(Numbers, CeilingConversionSaturates) {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
