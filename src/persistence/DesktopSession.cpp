@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "persistence/DeviceIdentity.h"
+#include "persistence/SocialAPI.h"
 #include "persistence/SqliteStore.h"
 
 namespace bm {
@@ -44,7 +45,8 @@ std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& optio
     s.deviceId = LoadOrCreateDeviceId(dir, s.log.get());
     s.clock = std::make_unique<SystemClock>();
     s.random = std::make_unique<SeededRandom>(seed);
-    s.games = std::make_unique<NullGamesService>();
+    // No installer on the desktop, so the front finds no service and stays quiet.
+    s.games = std::make_unique<SocialAPI>(std::make_unique<NullGamesService>(), std::make_unique<NoInstallerQuery>());
     return std::make_unique<Session>(std::move(s));
 }
 
