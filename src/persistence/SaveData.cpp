@@ -222,6 +222,65 @@ void FlushGameState(Session& session, bool toCloud) {
     if (toCloud) SaveToCloud(session, static_cast<int>(s.playerClass));
 }
 
+// ---- lifetime statistics ----------------------------------------------------------------------
+
+namespace {
+
+// The thirteen entries of one statistics record, in save order.
+template <class Visit>
+void ForEachStatsField(GameStatistics::Stats& r, Visit&& visit) {
+    visit("rk", r.rank);
+    visit("rx", r.rank_xp);
+    visit("ek", r.enemy_kills);
+    visit("bk", r.boss_kills);
+    visit("uk", r.ulti_kills);
+    visit("ms", r.max_stage_completed);
+    visit("ul", r.ulti_level);
+    visit("dc", r.death_count);
+    visit("cn", r.total_coins);
+    visit("Bw", r.best_waves);
+    visit("Bk", r.best_kills);
+    visit("Bu", r.best_ulti_bosses);
+    visit("Bp", r.best_story_points);
+}
+
+}  // namespace
+
+RecordMap BuildStatisticsRecord(const Session& session, int64_t ticks) {
+    GameStatistics stats = session.stats;  // a copy, so the field visitor can take references
+    RecordMap m;
+    m.reserve(3 + 4 + 13 * GameStatistics::NUM_RECORDS);
+    m.Set("tm", Decimal(ticks));
+    m.Set("gm", Decimal(stats.gems));
+    m.Set("rp", Decimal(stats.revivals));
+    for (int kind = 1; kind < GameStatistics::NUM_STONE_SLOTS; ++kind) m.Set(IndexedKey("S", kind), Decimal(stats.stones[kind]));
+    for (int i = 0; i < GameStatistics::NUM_RECORDS; ++i)
+        ForEachStatsField(stats.stats[i], [&](std::string_view key, const auto& field) {
+            m.Set(IndexedKey(key, i), Decimal(field));
+        });
+    return m;
+}
+
+void SyncGameStatistics(Session& session) {
+    GameStatistics& st = session.stats;
+    st.SetNewPlayerHoldings();
+    const std::string text = session.store().GetString(KEY_STATISTICS);
+    if (text.size() <= MIN_RECORD_CHARS) return;
+    const RecordMap map = UnpackStored(session, KEY_STATISTICS, text);
+    ReadField(map, "gm", st.gems);
+    ReadField(map, "rp", st.revivals);
+    for (int kind = 1; kind < GameStatistics::NUM_STONE_SLOTS; ++kind) ReadField(map, IndexedKey("S", kind), st.stones[kind]);
+    for (int i = 0; i < GameStatistics::NUM_RECORDS; ++i)
+        ForEachStatsField(st.stats[i], [&](std::string_view key, auto& field) { ReadField(map, IndexedKey(key, i), field); });
+    st.CalcBonuses(false, session.games());
+}
+
+void FlushGameStatistics(Session& session) {
+    session.store().SetString(KEY_STATISTICS,
+                              SessionPacker(session).Pack(BuildStatisticsRecord(session, session.clock().NowTicks())));
+    session.store().Save();
+}
+
 // ---- options --------------------------------------------------------------------------------
 
 void LoadOptions(Session& session) {

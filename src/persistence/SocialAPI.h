@@ -36,7 +36,8 @@ public:
 
 class SocialAPI : public GamesService {
 public:
-    enum class Provider : int32_t { UNKNOWN = 0, IOS = 1, GOOGLE = 2, AMAZON = 3 };
+    // UNKNOWN 0 (no games service), IOS 1, GOOGLE 2, AMAZON 3.
+    using Provider = GamesProvider;
 
     // The name reserved for the saved game that would hold the cloud copy.
     static constexpr const char* SAVE_FILENAME = "GameProgress";
@@ -49,7 +50,7 @@ public:
     SocialAPI(std::unique_ptr<GamesService> backend, std::unique_ptr<InstallerQuery> installer);
     ~SocialAPI() override;
 
-    Provider provider() const { return provider_; }
+    Provider provider() const override { return provider_; }
 
     // Pending work for the next sign-in result.
     bool showAchievements = false;
