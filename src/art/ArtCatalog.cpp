@@ -79,7 +79,7 @@ constexpr std::array<ChromeSpec, 21> kChrome = {{
 Catalog Build() {
     Catalog c;
     // Monsters.
-    const SpriteSize monster{200, 200, 0.5f, 0.96f};
+    const SpriteSize monster{200, 200, 0.5f, 0.04f};
     const char* typeNames[3] = {"str", "agil", "mag"};
     std::vector<std::string>* lists[3] = {&c.str, &c.agil, &c.mag};
     for (int type = 0; type < 3; ++type) {
@@ -91,20 +91,20 @@ Catalog Build() {
     }
     for (int s = 0; s < 10; ++s) {
         std::string id = "boss/stage/" + Two(s + 1);
-        c.Add(id, {260, 260, 0.5f, 0.96f}, [s] { return parts::StageBoss(s); });
+        c.Add(id, {260, 260, 0.5f, 0.04f}, [s] { return parts::StageBoss(s); });
         c.boss.push_back(id);
     }
     for (int i = 0; i < 25; ++i) {
         std::string id = "boss/lair/" + Two(i + 1);
-        c.Add(id, {280, 280, 0.5f, 0.96f}, [i] { return parts::LairBoss(i); });
+        c.Add(id, {280, 280, 0.5f, 0.04f}, [i] { return parts::LairBoss(i); });
         c.ulti.push_back(id);
     }
-    c.Add("special/gem", {160, 160, 0.5f, 0.95f}, [] { return parts::GemMonster(); });
+    c.Add("special/gem", {160, 160, 0.5f, 0.05f}, [] { return parts::GemMonster(); });
     c.spec.push_back("special/gem");
     for (int k = 1; k <= 4; ++k) {
         for (bool open : {false, true}) {
             std::string id = "special/chest" + std::to_string(k) + (open ? "/open" : "/closed");
-            c.Add(id, {160, 160, 0.5f, 0.95f}, [k, open] { return parts::Chest(k, open); });
+            c.Add(id, {160, 160, 0.5f, 0.05f}, [k, open] { return parts::Chest(k, open); });
             c.spec.push_back(id);
         }
     }

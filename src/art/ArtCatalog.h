@@ -12,7 +12,7 @@
 namespace bm::art {
 
 // Natural size of a sprite in layout units, and its pivot as a fraction of the size from the
-// left and the top edge (monsters stand on their pivot: bottom centre).
+// left and the bottom edge ((0.5, 0) is the bottom centre; monsters stand on their feet there).
 struct SpriteSize {
     float width = 0;
     float height = 0;

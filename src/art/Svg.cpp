@@ -173,18 +173,27 @@ std::string Mirror(float cx, std::string_view content) {
 namespace {
 std::string StopsText(const Stops& stops) {
     std::string s;
-    for (const auto& [offset, colour] : stops) {
-        s += "<stop offset=\"" + Num(offset) + "\" stop-color=\"" + colour + "\"/>";
+    for (const Stop& stop : stops) {
+        s += "<stop offset=\"" + Num(stop.offset) + "\" stop-color=\"" + stop.colour + "\"";
+        if (stop.opacity < 1.0f) s += " stop-opacity=\"" + Num(stop.opacity) + "\"";
+        s += "/>";
     }
     return s;
 }
 }  // namespace
 
+// Gradient coordinates: user units, or fractions of the shape's box written as percentages (the
+// rasteriser reads a bare number as user units even in box units).
+std::string GradientCoord(float v, bool userSpace) {
+    return userSpace ? Num(v) : Num(v * 100.0f) + "%";
+}
+
 std::string LinearGradient(std::string_view id, float x1, float y1, float x2, float y2, const Stops& stops,
                            bool userSpace) {
     std::string s = "<linearGradient id=\"";
     s += id;
-    s += "\" x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) + "\"";
+    s += "\" x1=\"" + GradientCoord(x1, userSpace) + "\" y1=\"" + GradientCoord(y1, userSpace) + "\" x2=\"" +
+         GradientCoord(x2, userSpace) + "\" y2=\"" + GradientCoord(y2, userSpace) + "\"";
     if (userSpace) s += " gradientUnits=\"userSpaceOnUse\"";
     return s + ">" + StopsText(stops) + "</linearGradient>";
 }
@@ -193,7 +202,8 @@ std::string RadialGradient(std::string_view id, float cx, float cy, float r, con
                            bool userSpace) {
     std::string s = "<radialGradient id=\"";
     s += id;
-    s += "\" cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" r=\"" + Num(r) + "\"";
+    s += "\" cx=\"" + GradientCoord(cx, userSpace) + "\" cy=\"" + GradientCoord(cy, userSpace) + "\" r=\"" +
+         GradientCoord(r, userSpace) + "\"";
     if (userSpace) s += " gradientUnits=\"userSpaceOnUse\"";
     return s + ">" + StopsText(stops) + "</radialGradient>";
 }

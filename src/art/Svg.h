@@ -16,6 +16,25 @@ inline constexpr std::string_view kInk = "#161827";
 // A number written short: at most two decimals, no trailing zeros.
 std::string Num(float v);
 
+namespace detail {
+inline void AppendPart(std::string& s, std::string_view v) {
+    if (!s.empty()) s += ' ';
+    s += v;
+}
+inline void AppendPart(std::string& s, float v) {
+    if (!s.empty()) s += ' ';
+    s += Num(v);
+}
+}  // namespace detail
+
+// Path data from commands and numbers: D("M", 10, 20, "L", 30, 40) gives "M 10 20 L 30 40".
+template <class... Parts>
+std::string D(const Parts&... parts) {
+    std::string s;
+    (detail::AppendPart(s, parts), ...);
+    return s;
+}
+
 // Colour arithmetic on "#RRGGBB" texts.
 std::string Mix(std::string_view a, std::string_view b, float t);
 std::string Darken(std::string_view c, float t);   // towards the ink colour
@@ -48,7 +67,12 @@ std::string Rotated(float deg, float cx, float cy, std::string_view content);
 std::string Mirror(float cx, std::string_view content);  // flip about x = cx
 
 // Gradient definitions (put them in the defs of Doc) and their fill reference.
-using Stops = std::vector<std::pair<float, std::string>>;
+struct Stop {
+    float offset;
+    std::string colour;
+    float opacity = 1.0f;
+};
+using Stops = std::vector<Stop>;
 std::string LinearGradient(std::string_view id, float x1, float y1, float x2, float y2, const Stops& stops,
                            bool userSpace = false);
 std::string RadialGradient(std::string_view id, float cx, float cy, float r, const Stops& stops,
