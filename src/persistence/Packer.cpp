@@ -98,6 +98,16 @@ size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        uint32_t cp = 0;
+        const size_t len = Utf8SequenceLength(bytes, i, &cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
 Packer::Packer() : key_(kDefaultKey) {}
 
 Packer::Packer(std::string key) { SetKey(std::move(key)); }

@@ -77,5 +77,8 @@ private:
 // Length of a UTF-8 text in UTF-16 code units (characters above U+FFFF count twice; a byte
 // that is not valid UTF-8 counts as one unit, as its replacement character would).
 size_t Utf16Length(std::string_view utf8);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
 
 }  // namespace bm
