@@ -24,6 +24,9 @@ public:
 
     // Adds the entry at the end, or replaces the value in place when the key exists.
     void Set(std::string key, std::string value);
+    // Adds the entry at the end without looking for the key: for builders whose keys are
+    // distinct by construction.
+    void Append(std::string key, std::string value) { entries_.emplace_back(std::move(key), std::move(value)); }
     // The value of the key, or null when absent.
     const std::string* Find(std::string_view key) const;
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }

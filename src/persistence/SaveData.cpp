@@ -127,29 +127,29 @@ Packer SessionPacker(const Session& session) { return Packer(Packer::DeviceKey(s
 RecordMap BuildGameStateRecord(const GameState& s, int64_t ticks) {
     RecordMap m;
     m.reserve(16 + GameState::NUM_EQUIP + GameState::NUM_INV + 4);
-    m.Set("tm", Decimal(ticks));
-    m.Set("mo", Decimal(static_cast<int>(s.gameMode)));
-    m.Set("sn", Decimal(s.stageNum));
-    m.Set("wn", Decimal(s.waveNum));
-    m.Set("en", Decimal(s.enemyNum));
-    m.Set("lv", Decimal(s.level));
-    m.Set("hp", Decimal(s.health));
-    m.Set("xp", Decimal(s.xp));
-    m.Set("cn", Decimal(s.coins));
-    m.Set("cq", Decimal(s.coins_aquired));
-    m.Set("rk", Decimal(s.rank));
-    m.Set("rx", Decimal(s.rank_xp));
-    m.Set("ek", Decimal(s.enemy_kills));
-    m.Set("bk", Decimal(s.boss_kills));
-    m.Set("ul", Decimal(s.ulti_level));
-    m.Set("dc", Decimal(s.death_count));
+    m.Append("tm", Decimal(ticks));
+    m.Append("mo", Decimal(static_cast<int>(s.gameMode)));
+    m.Append("sn", Decimal(s.stageNum));
+    m.Append("wn", Decimal(s.waveNum));
+    m.Append("en", Decimal(s.enemyNum));
+    m.Append("lv", Decimal(s.level));
+    m.Append("hp", Decimal(s.health));
+    m.Append("xp", Decimal(s.xp));
+    m.Append("cn", Decimal(s.coins));
+    m.Append("cq", Decimal(s.coins_aquired));
+    m.Append("rk", Decimal(s.rank));
+    m.Append("rx", Decimal(s.rank_xp));
+    m.Append("ek", Decimal(s.enemy_kills));
+    m.Append("bk", Decimal(s.boss_kills));
+    m.Append("ul", Decimal(s.ulti_level));
+    m.Append("dc", Decimal(s.death_count));
     std::string scratch;
     for (int i = 0; i < GameState::NUM_EQUIP; ++i)
-        if (s.equip[i]) m.Set(IndexedKey("E", i), PackedText(*s.equip[i], scratch));
+        if (s.equip[i]) m.Append(IndexedKey("E", i), PackedText(*s.equip[i], scratch));
     for (int i = 0; i < GameState::NUM_INV; ++i)
-        if (s.inv[i]) m.Set(IndexedKey("I", i), PackedText(*s.inv[i], scratch));
+        if (s.inv[i]) m.Append(IndexedKey("I", i), PackedText(*s.inv[i], scratch));
     for (int kind = 1; kind < GameState::NUM_STONE_SLOTS; ++kind)
-        if (s.stonesActive[kind]) m.Set(IndexedKey("A", kind), "1");
+        if (s.stonesActive[kind]) m.Append(IndexedKey("A", kind), "1");
     return m;
 }
 
@@ -250,13 +250,13 @@ RecordMap BuildStatisticsRecord(const Session& session, int64_t ticks) {
     GameStatistics stats = session.stats;  // a copy, so the field visitor can take references
     RecordMap m;
     m.reserve(3 + 4 + 13 * GameStatistics::NUM_RECORDS);
-    m.Set("tm", Decimal(ticks));
-    m.Set("gm", Decimal(stats.gems));
-    m.Set("rp", Decimal(stats.revivals));
-    for (int kind = 1; kind < GameStatistics::NUM_STONE_SLOTS; ++kind) m.Set(IndexedKey("S", kind), Decimal(stats.stones[kind]));
+    m.Append("tm", Decimal(ticks));
+    m.Append("gm", Decimal(stats.gems));
+    m.Append("rp", Decimal(stats.revivals));
+    for (int kind = 1; kind < GameStatistics::NUM_STONE_SLOTS; ++kind) m.Append(IndexedKey("S", kind), Decimal(stats.stones[kind]));
     for (int i = 0; i < GameStatistics::NUM_RECORDS; ++i)
         ForEachStatsField(stats.stats[i], [&](std::string_view key, const auto& field) {
-            m.Set(IndexedKey(key, i), Decimal(field));
+            m.Append(IndexedKey(key, i), Decimal(field));
         });
     return m;
 }

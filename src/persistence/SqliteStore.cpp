@@ -30,9 +30,8 @@ SqliteStore::SqliteStore(std::filesystem::path file, Log* log, int busyTimeoutMs
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(erase_);
-    upsert_ = erase_ = nullptr;
+    for (sqlite3_stmt* st : {upsert_, erase_, begin_, commit_}) sqlite3_finalize(st);
+    upsert_ = erase_ = begin_ = commit_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -74,7 +73,9 @@ bool SqliteStore::Open() {
     if (sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                            -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) != SQLITE_OK) {
         Fail(std::string("cannot prepare statements (") + sqlite3_errmsg(db_) + ")");
         Close();
         return false;
@@ -162,9 +163,21 @@ void SqliteStore::DeleteKey(const std::string& key) {
     dirty_.insert(key);
 }
 
+namespace {
+
+// Runs a prepared statement without results; false (with the reason) when it fails.
+bool StepOnce(sqlite3* db, sqlite3_stmt* st, std::string* error) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
 bool SqliteStore::WriteDirty() {
     std::string error;
-    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+    if (!StepOnce(db_, begin_, &error)) {
         Fail("cannot write (" + error + ")");
         return false;
     }
@@ -183,17 +196,14 @@ bool SqliteStore::WriteDirty() {
             else if (const auto* f = std::get_if<float>(&it->second))
                 sqlite3_bind_double(st, 2, static_cast<double>(*f));
         }
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            error = sqlite3_errmsg(db_);
-            sqlite3_reset(st);
+        if (!StepOnce(db_, st, &error)) {
             std::string ignored;
             Exec(db_, "ROLLBACK", &ignored);
             Fail("cannot write (" + error + ")");
             return false;
         }
-        sqlite3_reset(st);
     }
-    if (!Exec(db_, "COMMIT", &error)) {
+    if (!StepOnce(db_, commit_, &error)) {
         std::string ignored;
         Exec(db_, "ROLLBACK", &ignored);
         Fail("cannot write (" + error + ")");
