@@ -360,7 +360,7 @@ std::string BuildCloudSlot(const GameState& s, int slotNum) {
 }
 
 void SaveToCloud(Session& session, int slotNum) {
-    if (auto* social = dynamic_cast<SocialAPI*>(&session.games()))
+    if (SocialAPI* social = FindSocialAPI(session))
         social->SaveData(slotNum, BuildCloudSlot(session.state, slotNum));
 }
 

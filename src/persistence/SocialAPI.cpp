@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/Session.h"
+
 namespace bm {
 
 namespace {
@@ -113,5 +115,7 @@ void SocialAPI::LoadData(int slotNum, GameObject* msgTarget, const std::string& 
     }
     // Signed in: with no stored copy there is nothing to deliver and no callback is made.
 }
+
+SocialAPI* FindSocialAPI(Session& session) { return dynamic_cast<SocialAPI*>(&session.games()); }
 
 }  // namespace bm

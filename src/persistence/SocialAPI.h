@@ -99,4 +99,10 @@ private:
     Provider provider_ = Provider::UNKNOWN;
 };
 
+class Session;
+
+// The front the session's games service is, or null when the session has a bare service (the
+// in-memory sessions of tests). Screens and the game controller reach it this way.
+SocialAPI* FindSocialAPI(Session& session);
+
 }  // namespace bm

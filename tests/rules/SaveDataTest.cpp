@@ -149,7 +149,7 @@ TEST_F(SaveDataTest, PlayerStateRecordOrderAndRoundTrip) {
     s.inv[23] = Item(Type::HELMET, 4);
     s.stonesActive[1] = true;
     s.stonesActive[3] = true;
-    const std::string glovesText = s.equip[2]->packed, legendText = s.inv[23]->packed;
+    const std::string glovesText = s.equip[2]->packed;
     FlushGameState(*session, false);
     EXPECT_EQ(store().SaveCount(), 1);
 
@@ -183,7 +183,6 @@ TEST_F(SaveDataTest, PlayerStateRecordOrderAndRoundTrip) {
     EXPECT_TRUE(t.stonesActive[1] && t.stonesActive[3]);
     EXPECT_FALSE(t.stonesActive[2] || t.stonesActive[4]);
     EXPECT_TRUE(t.soldOut[0]);  // the legendary helmet in the inventory counts as owned
-    (void)legendText;
     EXPECT_TRUE(dynamic_cast<MemoryLog&>(next->log()).Lines().empty());
 }
 

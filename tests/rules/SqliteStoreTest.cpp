@@ -10,6 +10,7 @@
 #include <string>
 
 #include "persistence/DesktopSession.h"
+#include "persistence/SaveData.h"
 #include "persistence/DeviceIdentity.h"
 #include "persistence/SqliteStore.h"
 #include "platform/Log.h"
@@ -254,6 +255,30 @@ TEST(DesktopSessionTest, BuildsOnTheGivenFolder) {
     EXPECT_TRUE(fs::exists(dir.path() / "game" / "brawlmora.db"));
     EXPECT_TRUE(fs::exists(dir.path() / "game" / DEVICE_ID_FILE_NAME));
     EXPECT_EQ(session->deviceId(), LoadOrCreateDeviceId(dir.path() / "game", nullptr));
+}
+
+TEST(DesktopSessionTest, UnwritableDataFolderStillPlaysAndSaysSoOnce) {
+    TempDir dir;
+    WriteAll(dir.path() / "blocker", "x");
+    auto session = CreateDesktopSession({dir.path() / "blocker" / "game", 42});
+    EXPECT_FALSE(session->deviceId().empty());
+    session->state.playerClass = GameState::PlayerClass::CLERIC;
+    session->state.gameMode = GameState::GameMode::STORY;
+    SyncGameState(*session, false);
+    session->state.rank = 6;
+    FlushGameState(*session, false);  // the store cannot write; the record stays in memory
+    FlushGameStatistics(*session);
+    auto* store = dynamic_cast<SqliteStore*>(&session->store());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->IsWorking());
+    EXPECT_EQ(store->PendingChanges(), 2u);
+    EXPECT_TRUE(session->store().TakeNotice());
+    EXPECT_FALSE(session->store().TakeNotice());
+    // Choosing the class again reads the record back from memory.
+    session->state.rank = 0;
+    SyncGameState(*session, false);
+    EXPECT_EQ(session->state.rank, 6);
+    EXPECT_EQ(ReadAll(dir.path() / "blocker"), "x");
 }
 
 }  // namespace
