@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "core/GameController.h"
+#include "core/Ranks.h"
+#include "core/Session.h"
+#include "persistence/SaveData.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/MenuBuilder.h"
+#include "scene/ScorePanelBuilder.h"
+#include "stats/ScorePanel.h"
+#include "ui/ClassMenuController.h"
+#include "ui/MainMenuController.h"
+
+namespace bm {
+namespace {
+
+using GM = GameState::GameMode;
+using PC = GameState::PlayerClass;
+
+class ScorePanelTest : public ::testing::Test {
+protected:
+    ScorePanelTest() : session(Session::CreateInMemory()) {
+        auto& canvas = app.engine().ui();
+        game = &canvas.CreateChild("Game").Add<GameController>(*session);
+        mainMenu = &BuildMainMenu(canvas, *game);
+        game->mainMenu = &mainMenu->gameObject();
+        game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
+        panel = &BuildScorePanel(canvas, *game);
+        session->state.playerClass = PC::WARRIOR;
+        session->state.gameMode = GM::STORY;
+        session->state.level = 1;
+    }
+    GameState& gs() { return session->state; }
+    void Open() { game->OpenPanel(&panel->gameObject()); }
+    // Opens the panel and returns the seconds until the items line appears.
+    double SecondsToItemsLine() {
+        const double start = app.engine().time();
+        Open();
+        EXPECT_FALSE(app.IsShown("ItemsLine"));
+        EXPECT_TRUE(app.RunUntil([this] { return app.IsShown("ItemsLine"); }, 5.0f));
+        return app.engine().time() - start;
+    }
+    void SkipAll() {
+        app.Tap(180, 300);
+        app.RunFrames(2);
+        app.Tap(180, 300);
+        ASSERT_TRUE(app.RunUntil([this] { return panel->displayDone(); }, 1.0f));
+    }
+
+    headless::HeadlessApp app;
+    std::unique_ptr<Session> session;
+    GameController* game = nullptr;
+    MainMenuController* mainMenu = nullptr;
+    ScorePanel* panel = nullptr;
+};
+
+TEST_F(ScorePanelTest, EmptyAttemptScoresNothingAndHidesTheBonus) {
+    Open();
+    // The first line shows at once, the others wait their turn.
+    EXPECT_TRUE(app.IsShown("CoinsLine"));
+    for (const char* line : {"ItemsLine", "BossesLine", "ScoreLine", "BonusLine"}) EXPECT_FALSE(app.IsShown(line)) << line;
+    EXPECT_EQ(app.TextOf("BossesLabel"), "Stages :");
+    EXPECT_EQ(app.TextOf("BonusLabel"), "Bonus (0%) :");
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 0));
+    EXPECT_EQ(app.TextOf("NextRankText"), "25");
+
+    ASSERT_TRUE(app.RunUntil([this] { return panel->displayDone(); }, 6.0f));
+    for (const char* t : {"CoinsText", "ItemsText", "BossesText", "ScoreText"}) EXPECT_EQ(app.TextOf(t), "0") << t;
+    EXPECT_FALSE(app.IsShown("BonusLine"));
+    EXPECT_EQ(app.TextOf("RankXpText"), "0");
+    EXPECT_EQ(app.audio().Count("spin"), 1);  // only the bar's, which does not move
+    EXPECT_EQ(app.audio().Count("tick"), 4);
+    EXPECT_EQ(panel->newRankXp(), 0);
+}
+
+TEST_F(ScorePanelTest, SpinLastsByValue) {
+    struct Case {
+        int64_t points;
+        double minSeconds, maxSeconds;
+        bool spins;
+    };
+    // A spin of v lasts min(v / 4, 2) s and is followed by 0.2 s; a number that does not spin
+    // stands for 1 s.
+    const Case cases[] = {
+        {1, 0.99, 1.05, false},
+        {3, 0.94, 1.0, true},
+        {8, 2.19, 2.25, true},
+        {400, 2.19, 2.25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        game->CloseWindow();
+        app.audio().Clear();
+        gs().coins = c.points * 500 + 499;
+        const double seconds = SecondsToItemsLine();
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+        EXPECT_EQ(app.TextOf("CoinsText"), std::to_string(c.points));
+        EXPECT_EQ(app.audio().Count("spin"), c.spins ? 1 : 0);
+        // The items line (0) ticks as it appears.
+        EXPECT_EQ(app.audio().Count("tick"), c.spins ? 1 : 2);
+    }
+}
+
+TEST_F(ScorePanelTest, SpinCountsUpAndEndsOnTheValue) {
+    gs().coins = 500 * 1000;
+    Open();
+    app.RunSeconds(1.0f);
+    const int64_t halfway = std::stoll(app.TextOf("CoinsText"));
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1000);
+    app.RunSeconds(0.3f);
+    const int64_t later = std::stoll(app.TextOf("CoinsText"));
+    EXPECT_GT(later, halfway);
+    app.RunSeconds(0.75f);
+    EXPECT_EQ(app.TextOf("CoinsText"), "1000");
+}
+
+TEST_F(ScorePanelTest, FirstTapShowsTheNumbersSecondEndsTheBar) {
+    gs().coins = 500 * 900;
+    gs().boss_kills = 10;
+    session->stats.rankXpBonus = 10;
+    Open();
+    app.RunFrames(3);
+    app.Tap(180, 300);
+    app.RunFrames(2);
+    for (const char* line : {"CoinsLine", "ItemsLine", "BossesLine", "ScoreLine", "BonusLine"}) EXPECT_TRUE(app.IsShown(line)) << line;
+    const int64_t score = 900 + 984150;
+    EXPECT_EQ(app.TextOf("ScoreText"), std::to_string(score));
+    EXPECT_EQ(app.TextOf("BossesText"), "984150");
+    EXPECT_EQ(app.TextOf("BonusText"), std::to_string(score / 10));
+    EXPECT_EQ(app.TextOf("BonusLabel"), "Bonus (10%) :");
+
+    // The bar fills over four seconds unless tapped again.
+    app.RunSeconds(1.0f);
+    EXPECT_FALSE(panel->displayDone());
+    const int64_t shown = std::stoll(app.TextOf("RankXpText"));
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, panel->newRankXp());
+    app.Tap(180, 300);
+    app.RunFrames(1);
+    EXPECT_TRUE(panel->displayDone());
+    EXPECT_EQ(app.TextOf("RankXpText"), std::to_string(panel->newRankXp()));
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, ApplyRankUps(0, panel->newRankXp())));
+    // Rank and rank experience stay as they were until the player continues.
+    EXPECT_EQ(gs().rank, 0);
+    EXPECT_EQ(gs().rank_xp, 0);
+}
+
+TEST_F(ScorePanelTest, TwoTapsDuringTheNumbersEndTheBarAtOnce) {
+    gs().coins = 500 * 900;
+    Open();
+    app.RunFrames(2);
+    app.Tap(180, 300);
+    app.RunFrames(1);
+    app.Tap(180, 300);
+    app.RunFrames(3);
+    EXPECT_TRUE(panel->displayDone());
+    EXPECT_EQ(app.TextOf("RankXpText"), "900");
+}
+
+TEST_F(ScorePanelTest, CrossingRanksAnnouncesRankThenEachAbility) {
+    // Rank 35 to 37 crosses 36, which unlocks two abilities (upgrades of the first two slots).
+    gs().gameMode = GM::ULTIMATE;
+    gs().rank = 35;
+    gs().rank_xp = 4000000;
+    gs().boss_kills = 22;  // 1 265 000 points
+    Open();
+    SkipAll();
+    EXPECT_EQ(panel->newRankXp(), 5265000);
+    EXPECT_EQ(app.TextOf("BossesLabel"), "Bosses :");
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 37));
+    EXPECT_EQ(app.TextOf("NextRankText"), "6000000");
+    EXPECT_EQ(panel->oldNumAbils(), 5);
+    EXPECT_EQ(panel->newNumAbils(), 7);
+    panel->ShowNewAbility();
+    panel->ShowNewAbility();
+    EXPECT_EQ(panel->oldNumAbils(), 7);
+    panel->ShowNewAbility();  // nothing left
+    EXPECT_EQ(panel->oldNumAbils(), 7);
+    EXPECT_EQ(gs().rank, 35);
+}
+
+TEST_F(ScorePanelTest, NoRankUpWithoutCrossing) {
+    gs().rank = 3;
+    gs().rank_xp = 260;
+    gs().coins = 500 * 100;
+    Open();
+    SkipAll();
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 3));
+    EXPECT_EQ(app.TextOf("RankXpText"), "360");
+    EXPECT_EQ(panel->oldNumAbils(), panel->newNumAbils());
+}
+
+TEST_F(ScorePanelTest, TopRankShowsNone) {
+    gs().gameMode = GM::ULTIMATE;
+    gs().rank = 49;
+    gs().rank_xp = 249000000;
+    gs().boss_kills = 20;  // 1 050 000 points
+    Open();
+    EXPECT_EQ(app.TextOf("NextRankText"), "250000000");
+    SkipAll();
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 50));
+    EXPECT_EQ(app.TextOf("NextRankText"), "None");
+}
+
+TEST_F(ScorePanelTest, ContinueCommitsSavesAndReturnsToTheMainMenu) {
+    gs().coins = 1000;       // 2 points
+    gs().boss_kills = 4;     // 1350 points
+    gs().enemy_kills = 30;
+    game->OpenPanel(game->mainMenu);
+    ASSERT_FALSE(mainMenu->endless->interactable);
+    game->CloseWindow();
+    Open();
+    app.RunSeconds(0.5f);
+    // Continue works at any time; it commits the whole result.
+    ASSERT_TRUE(app.TapObject("ContinueButton"));
+    app.RunFrames(1);
+
+    EXPECT_EQ(gs().rank, 5);
+    EXPECT_EQ(gs().rank_xp, 1352);
+    EXPECT_EQ(gs().gameMode, GM::NONE);
+    const auto& ws = session->stats.GetStats(PC::WARRIOR);
+    EXPECT_EQ(ws.rank, 5);
+    EXPECT_EQ(ws.rank_xp, 1352);
+    EXPECT_EQ(ws.enemy_kills, 30);
+    EXPECT_EQ(ws.max_stage_completed, 4);
+    EXPECT_EQ(session->stats.GetStats(PC::NONE).max_stage_completed, 4);
+
+    EXPECT_EQ(game->TopWindow(), game->mainMenu);
+    EXPECT_EQ(game->GetWindowCount(), 1);
+    EXPECT_FALSE(app.IsShown("ScorePanel"));
+    EXPECT_TRUE(mainMenu->endless->interactable);  // the menu rechecked its locks
+    EXPECT_FALSE(mainMenu->ultimate->interactable);
+
+    // Both records were written: reading them back gives the committed values.
+    gs().rank = 0;
+    gs().rank_xp = 0;
+    gs().gameMode = GM::STORY;
+    SyncGameState(*session, true);
+    EXPECT_EQ(gs().rank, 5);
+    EXPECT_EQ(gs().rank_xp, 1352);
+    EXPECT_EQ(gs().gameMode, GM::NONE);
+    SyncGameStatistics(*session);
+    EXPECT_EQ(session->stats.GetStats(PC::WARRIOR).enemy_kills, 30);
+
+    // A stray second call folds nothing in twice.
+    panel->NextPanel();
+    EXPECT_EQ(session->stats.GetStats(PC::WARRIOR).enemy_kills, 30);
+    EXPECT_EQ(game->TopWindow(), game->mainMenu);
+}
+
+}  // namespace
+}  // namespace bm
