@@ -4,6 +4,7 @@
 
 #include "core/Session.h"
 #include "platform/Engine.h"
+#include "ui/PopupDialog.h"
 
 namespace bm {
 
@@ -99,7 +100,9 @@ void GameController::PlayEquipSound() {
 void GameController::GotoHelpSection(const std::string& helpTitle) { (void)helpTitle; }
 
 PopupDialog& GameController::OpenMainPopup(const std::string& title) {
-    (void)title;
+    // A dialog opened again while it is on top is refilled, not stacked twice.
+    if (TopWindow() != &mainPopup->gameObject()) OpenPopup(&mainPopup->gameObject());
+    mainPopup->SetTitle(title);
     return *mainPopup;
 }
 
