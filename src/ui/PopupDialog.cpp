@@ -179,6 +179,10 @@ void PopupDialog::SetPrice(const std::string& text, bool gems) {
 }
 
 void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject* obj, const std::string& method) {
+    SetCheckbox(enabled, text, Callback(obj, method));
+}
+
+void PopupDialog::SetCheckbox(bool enabled, const std::string& text, Callback onChoice) {
     if (checkbox) {
         checkbox->SetIsOn(enabled, false);
         Show(&checkbox->gameObject(), true);
@@ -187,7 +191,7 @@ void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject*
         checkboxText->text = text;
         Show(&checkboxText->gameObject(), true);
     }
-    checkboxMsg_ = Callback(obj, method);
+    checkboxMsg_ = std::move(onChoice);
     Relayout();
 }
 
@@ -196,12 +200,16 @@ void PopupDialog::ToggleCheckbox() {
 }
 
 void PopupDialog::SetButton(int id, const std::string& text, GameObject* obj, const std::string& method) {
+    SetButton(id, text, Callback(obj, method));
+}
+
+void PopupDialog::SetButton(int id, const std::string& text, Callback onPress) {
     if (id < 0 || id >= NUM_BUTTONS) return;
     GameObject* b = buttons[size_t(id)];
     if (b) {
         if (auto* caption = b->GetInChildren<Text>()) caption->text = text;
     }
-    msg_[size_t(id)] = Callback(obj, method);
+    msg_[size_t(id)] = std::move(onPress);
     if (delayedButtons_) {
         Show(b, false);
         (*delayedButtons_)[size_t(id)] = true;
@@ -225,10 +233,6 @@ void PopupDialog::DelayedEnable() {
     delayedButtons_.reset();
     Relayout();
 }
-
-void PopupDialog::SetCloseMsg(GameObject* obj, const std::string& method) { closeMsg_ = Callback(obj, method); }
-
-void PopupDialog::SetTextMethod(GameObject* target, const std::string& method) { textMsg_ = Callback(target, method); }
 
 void PopupDialog::ClickedText() {
     if (textMsg_.IsSet()) textMsg_.Call();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "items/ItemInfo.h"
@@ -73,12 +74,16 @@ public:
                          bool isGood);
     void SetPrice(const std::string& text, bool gems);
     void SetCheckbox(bool enabled, const std::string& text, GameObject* obj, const std::string& method);
+    void SetCheckbox(bool enabled, const std::string& text, Callback onChoice);
     void ToggleCheckbox();
     void SetButton(int id, const std::string& text, GameObject* obj, const std::string& method);
+    void SetButton(int id, const std::string& text, Callback onPress);
     void SetButtonDelay(float delay);
     void DelayedEnable();
-    void SetCloseMsg(GameObject* obj, const std::string& method);
-    void SetTextMethod(GameObject* target, const std::string& method);
+    void SetCloseMsg(GameObject* obj, const std::string& method) { SetCloseMsg(Callback(obj, method)); }
+    void SetCloseMsg(Callback onClose) { closeMsg_ = std::move(onClose); }
+    void SetTextMethod(GameObject* target, const std::string& method) { SetTextMethod(Callback(target, method)); }
+    void SetTextMethod(Callback onTextTap) { textMsg_ = std::move(onTextTap); }
     void ClickedText();
     void CloseControl(bool allowBackClose, float timeout);
     bool AllowBackClose() const { return allowBackgroundClose_; }
