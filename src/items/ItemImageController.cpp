@@ -1,0 +1,56 @@
+#include "items/ItemImageController.h"
+
+#include "items/ItemSprites.h"
+
+namespace bm {
+
+void ItemImageController::Awake() {
+    auto* handler = gameObject().Get<PointerHandler>();
+    if (!handler) handler = &gameObject().Add<PointerHandler>();
+    handler->onDown = [this](Vec2) { Click(); };
+}
+
+void ItemImageController::SetType(ItemInfo::Type type, int quality) {
+    if (!spriteImage) return;
+    if (type == ItemInfo::Type::NONE) {
+        spriteImage->gameObject().SetActive(false);
+        return;
+    }
+    if (sprites) spriteImage->sprite = sprites->GetSprite(type, quality);
+    spriteImage->gameObject().SetActive(true);
+}
+
+void ItemImageController::SetSprite(const std::string& sprite) {
+    if (!spriteImage) return;
+    spriteImage->sprite = sprite;
+    spriteImage->gameObject().SetActive(true);
+}
+
+void ItemImageController::SetCoolProgress(float remaining) {
+    if (!coolImage) return;
+    GameObject& o = coolImage->gameObject();
+    if (remaining > 0.0f) {
+        if (!o.activeSelf()) o.SetActive(true);
+        coolImage->fillAmount = remaining;
+    } else if (o.activeSelf()) {
+        o.SetActive(false);
+    }
+}
+
+void ItemImageController::SetCounter(int num) {
+    if (num == counterVal_) return;
+    counterVal_ = num;
+    if (!counter) return;
+    if (num == 0) {
+        counter->gameObject().SetActive(false);
+        return;
+    }
+    counter->text = std::to_string(num);
+    counter->gameObject().SetActive(true);
+}
+
+void ItemImageController::Click() {
+    Callback(clickListener.get(), "ItemClicked").Call(clickParameter);
+}
+
+}  // namespace bm

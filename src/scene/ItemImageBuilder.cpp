@@ -1,0 +1,52 @@
+#include "scene/ItemImageBuilder.h"
+
+#include "art/ArtCatalog.h"
+#include "items/ItemImageController.h"
+#include "scene/Widgets.h"
+
+namespace bm {
+
+ItemImageController& BuildItemImage(GameObject& parent, std::string name, const ItemImageStyle& style,
+                                    const ItemSprites* sprites) {
+    const float size = style.size;
+    GameObject& o = widgets::MakeObject(parent, name, RectTransform::At(0, 0, size, size));
+    Image& frame = style.round ? o.Add<Image>(widgets::palette::Panel) : o.Add<Image>(std::string(art::kItemSlot));
+    if (style.round) {
+        frame.cornerRadius = size / 2.0f;
+        frame.outlineColor = widgets::palette::Gold;
+        frame.outlineWidth = 2.0f;
+    }
+    frame.raycastTarget = true;
+
+    const float inset = size * (style.round ? 0.14f : 0.08f);
+    Image& sprite = widgets::MakeImage(o, "Sprite", RectTransform::Fill(inset, inset, inset, inset), "");
+
+    Image& cool = widgets::MakeImage(o, "Cool", RectTransform::Fill(), art::kCoolOverlay);
+    cool.fill = FillMethod::Radial360;
+    cool.fillAmount = 1.0f;
+    cool.preserveAspect = false;
+    if (style.round) cool.cornerRadius = size / 2.0f;
+    cool.gameObject().SetActive(false);
+
+    widgets::TextStyle ts = widgets::Body(style.counterSize > 0 ? style.counterSize : size * 0.42f);
+    ts.bold = true;
+    ts.outline = true;
+    Text& counter = widgets::MakeText(o, "Counter", RectTransform::Fill(), "", ts);
+    counter.gameObject().SetActive(false);
+
+    // The controller comes last so that its Awake finds the frame it listens on.
+    auto& c = o.Add<ItemImageController>();
+    c.spriteImage = &sprite;
+    c.coolImage = &cool;
+    c.counter = &counter;
+    c.sprites = sprites;
+    return c;
+}
+
+Prefab ItemImagePrefab(std::string name, const ItemImageStyle& style, const ItemSprites* sprites) {
+    return [name, style, sprites](GameObject& parent) -> GameObject& {
+        return BuildItemImage(parent, name, style, sprites).gameObject();
+    };
+}
+
+}  // namespace bm
