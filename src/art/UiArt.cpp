@@ -64,7 +64,7 @@ std::string QualityFrame(int q) {
     switch (q) {
         case 0:
         case 1:
-            s += Rect(3, 3, 66, 66, 10, {}, 3, c);
+            s += Rect(3, 3, 66, 66, 10, {}, 6, S(kInk)) + Rect(3, 3, 66, 66, 10, {}, 3, c);
             break;
         case 2:
             s += Poly({14, 3, 58, 3, 69, 14, 69, 58, 58, 69, 14, 69, 3, 58, 3, 14}, {}, 3.5f, c);
