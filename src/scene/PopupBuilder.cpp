@@ -60,7 +60,8 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game) {
 
     // Item picture: its container sits lower while the close cross is shown.
     GameObject& imageSlot = MakeRow(content, "PopupImageSlot", 74);
-    GameObject& imageBox = MakeObject(imageSlot, "PopupImageBox", TopCentre(64, 64, PopupDialog::IMAGE_OFFSET_WITH_CLOSE));
+    GameObject& imageBox =
+        MakeObject(imageSlot, "PopupImageBox", TopCentre(64, 64, PopupDialog::IMAGE_OFFSET_WITH_CLOSE));
     Image& picture = MakeImage(imageBox, "PopupImage", RectTransform::Fill(), "");
     dlg.image = &picture.gameObject();
 
@@ -78,7 +79,8 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game) {
 
     // Comparison lines: a divider leads, then label left and value right.
     GameObject& lead = MakeRow(content, "PopupDelta0", 9);
-    MakeImage(lead, "PopupDeltaRule", RectTransform::Fill(0, 4, 0, 4), "", palette::PanelEdge).preserveAspect = false;
+    MakeImage(lead, "PopupDeltaRule", RectTransform::Fill(0, 4, 0, 4), "", palette::PanelEdge)
+        .preserveAspect = false;
     dlg.deltaLines.push_back(&lead);
     for (int i = 1; i < NUM_DELTA_LINES; ++i) {
         const std::string n = std::to_string(i);
@@ -114,7 +116,8 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game) {
     Image& mark = MakeImage(box.gameObject(), "PopupCheckmark", RectTransform::Fill(), art::kCheckboxOn);
     toggle.checkmark = Ref<GameObject>(&mark.gameObject());
     mark.gameObject().SetActive(false);
-    Text& checkText = MakeText(checkRow, "PopupCheckboxText", RectTransform::Fill(46, 0, 0, 0), "", Body(14, HAlign::Left));
+    Text& checkText =
+        MakeText(checkRow, "PopupCheckboxText", RectTransform::Fill(46, 0, 0, 0), "", Body(14, HAlign::Left));
     checkText.raycastTarget = true;
     checkText.gameObject().Add<PointerHandler>().onClick = [&dlg](Vec2) { dlg.ToggleCheckbox(); };
     dlg.checkbox = &toggle;
@@ -124,10 +127,13 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game) {
     GameObject& row = MakeRow(content, "PopupButtons", 48);
     constexpr float BUTTON_WIDTH = 88.0f;
     constexpr float GAP = (INNER_WIDTH - 3 * BUTTON_WIDTH) / 2;
-    const ButtonStyle styles[PopupDialog::NUM_BUTTONS] = {ButtonStyle::Decline, ButtonStyle::Neutral, ButtonStyle::Accept};
+    const ButtonStyle styles[PopupDialog::NUM_BUTTONS] = {ButtonStyle::Decline, ButtonStyle::Neutral,
+                                                          ButtonStyle::Accept};
     for (int i = 0; i < PopupDialog::NUM_BUTTONS; ++i) {
-        Button& b = MakeButton(row, "PopupButton" + std::to_string(i), RectTransform::At(float(i) * (BUTTON_WIDTH + GAP), 0, BUTTON_WIDTH, 48),
-                               "", styles[i], [&dlg, i] { dlg.ButtonClicked(i); }, 16);
+        Button& b = MakeButton(
+            row, "PopupButton" + std::to_string(i),
+            RectTransform::At(float(i) * (BUTTON_WIDTH + GAP), 0, BUTTON_WIDTH, 48), "", styles[i],
+            [&dlg, i] { dlg.ButtonClicked(i); }, 16);
         if (Text* caption = ButtonCaption(b)) caption->shrinkToFit = true;
         dlg.buttons[size_t(i)] = &b.gameObject();
     }

@@ -15,6 +15,7 @@ constexpr const char* GAIN_TAG = "<color=#009900>";
 constexpr const char* LOSS_TAG = "<color=#CC0000>";
 constexpr const char* CLOSE_TAG = "</color>";
 constexpr const char* ARROW = " \xE2\x86\x92 ";  // " → "
+constexpr float MIN_DESC_HEIGHT = 40.0f;
 
 void CollectTexts(GameObject& o, std::vector<Text*>& out) {
     if (auto* t = o.Get<Text>()) out.push_back(t);
@@ -47,7 +48,8 @@ float EstimateTextHeight(const Text& t, float width) {
     size_t start = 0;
     while (true) {
         const size_t nl = plain.find('\n', start);
-        const std::string_view seg(plain.data() + start, (nl == std::string::npos ? plain.size() : nl) - start);
+        const std::string_view seg(plain.data() + start,
+                                   (nl == std::string::npos ? plain.size() : nl) - start);
         // Count code points, not bytes.
         int chars = 0;
         for (unsigned char c : seg)
@@ -116,7 +118,9 @@ void PopupDialog::SetDescription(const std::string& text) {
     Relayout();
 }
 
-void PopupDialog::SetItemImage(ItemInfo::Type type, int quality) { SetImageSprite(ItemSpriteId(type, quality)); }
+void PopupDialog::SetItemImage(ItemInfo::Type type, int quality) {
+    SetImageSprite(ItemSpriteId(type, quality));
+}
 
 void PopupDialog::SetImageSprite(const std::string& sprite) {
     if (!image) return;
@@ -125,21 +129,24 @@ void PopupDialog::SetImageSprite(const std::string& sprite) {
     Relayout();
 }
 
-void PopupDialog::SetDelta(std::string_view label, float orig, float change, bool withSign, std::string_view suffix) {
+void PopupDialog::SetDelta(std::string_view label, float orig, float change, bool withSign,
+                           std::string_view suffix) {
     if (numDelta_ >= int(deltaLines.size()) - 1) return;
     std::string value = FormatNum(orig, withSign);
     value += suffix;
     value += ARROW;
-    if (change > 0.0f) value += GAIN_TAG;
-    else if (change < 0.0f) value += LOSS_TAG;
+    if (change > 0.0f)
+        value += GAIN_TAG;
+    else if (change < 0.0f)
+        value += LOSS_TAG;
     value += FormatNum(orig + change, withSign);
     value += suffix;
     if (change != 0.0f) value += CLOSE_TAG;
     AddDeltaLine(label, value);
 }
 
-void PopupDialog::SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign, std::string_view suffix,
-                                  bool isGood) {
+void PopupDialog::SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign,
+                                  std::string_view suffix, bool isGood) {
     if (numDelta_ >= int(deltaLines.size()) - 1) return;
     std::string value;
     if (fromVal != 0.0f) {
@@ -178,7 +185,8 @@ void PopupDialog::SetPrice(const std::string& text, bool gems) {
     Relayout();
 }
 
-void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject* obj, const std::string& method) {
+void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject* obj,
+                              const std::string& method) {
     SetCheckbox(enabled, text, Callback(obj, method));
 }
 
@@ -242,7 +250,8 @@ void PopupDialog::CloseControl(bool allowBackClose, float timeout) {
     allowBackgroundClose_ = allowBackClose;
     Show(closeX, allowBackClose);
     if (image && image->parent()) {
-        image->parent()->rect.anchoredPosition.y = allowBackClose ? IMAGE_OFFSET_WITH_CLOSE : IMAGE_OFFSET_WITHOUT_CLOSE;
+        image->parent()->rect.anchoredPosition.y =
+            allowBackClose ? IMAGE_OFFSET_WITH_CLOSE : IMAGE_OFFSET_WITHOUT_CLOSE;
     }
     dialogTimeout_ = timeout;
     Relayout();
@@ -283,7 +292,8 @@ void PopupDialog::Relayout() {
     if (!contentLayout) return;
     GameObject& content = contentLayout->gameObject();
     const float width = content.CanvasRect().w - contentLayout->padLeft - contentLayout->padRight;
-    if (desc && desc->gameObject().activeSelf()) desc->gameObject().rect.sizeDelta.y = EstimateTextHeight(*desc, width);
+    if (desc && desc->gameObject().activeSelf())
+        desc->gameObject().rect.sizeDelta.y = EstimateTextHeight(*desc, width);
     // The image's slot is as tall as its moved container needs.
     if (image && image->parent() && image->parent()->parent() && image->parent()->parent() != &content) {
         GameObject* box = image->parent();
@@ -300,6 +310,15 @@ void PopupDialog::Relayout() {
         Show(b0->parent(), any);
     }
     contentLayout->Layout();
+    // A description too long for the screen gives up room (its font shrinks to fit) so that the
+    // buttons below it stay on the screen.
+    const float excess = contentLayout->contentLength - maxPanelHeight;
+    if (excess > 0.0f && desc && desc->gameObject().activeSelf()) {
+        float& h = desc->gameObject().rect.sizeDelta.y;
+        h = std::max(MIN_DESC_HEIGHT, h - excess);
+        desc->shrinkToFit = true;
+        contentLayout->Layout();
+    }
     if (panel) panel->rect.sizeDelta.y = std::min(maxPanelHeight, contentLayout->contentLength);
 }
 

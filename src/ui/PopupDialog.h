@@ -69,9 +69,10 @@ public:
     void SetDescription(const std::string& text);
     void SetItemImage(ItemInfo::Type type, int quality);
     void SetImageSprite(const std::string& sprite);
-    void SetDelta(std::string_view label, float orig, float change, bool withSign, std::string_view suffix) override;
-    void SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign, std::string_view suffix,
-                         bool isGood);
+    void SetDelta(std::string_view label, float orig, float change, bool withSign,
+                  std::string_view suffix) override;
+    void SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign,
+                         std::string_view suffix, bool isGood);
     void SetPrice(const std::string& text, bool gems);
     void SetCheckbox(bool enabled, const std::string& text, GameObject* obj, const std::string& method);
     void SetCheckbox(bool enabled, const std::string& text, Callback onChoice);
@@ -82,7 +83,9 @@ public:
     void DelayedEnable();
     void SetCloseMsg(GameObject* obj, const std::string& method) { SetCloseMsg(Callback(obj, method)); }
     void SetCloseMsg(Callback onClose) { closeMsg_ = std::move(onClose); }
-    void SetTextMethod(GameObject* target, const std::string& method) { SetTextMethod(Callback(target, method)); }
+    void SetTextMethod(GameObject* target, const std::string& method) {
+        SetTextMethod(Callback(target, method));
+    }
     void SetTextMethod(Callback onTextTap) { textMsg_ = std::move(onTextTap); }
     void ClickedText();
     void CloseControl(bool allowBackClose, float timeout);

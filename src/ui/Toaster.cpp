@@ -6,9 +6,13 @@
 
 namespace bm {
 
-void Toaster::Awake() { RegisterOp("ResetToast", [this] { ResetToast(); }); }
+void Toaster::Awake() {
+    RegisterOp("ResetToast", [this] { ResetToast(); });
+}
 
-void Toaster::MakeToast(const std::string& text) { pending_.push_back(text); }
+void Toaster::MakeToast(const std::string& text) {
+    pending_.push_back(text);
+}
 
 void Toaster::ResetToast() {
     timeRemaining_ = 0.0f;

@@ -17,8 +17,7 @@ namespace {
 class Recorder : public Component {
 public:
     void Awake() override {
-        for (const char* op : {"Yes", "No", "Closed", "Text"})
-            RegisterOp(op, [this, op] { Note(op); });
+        for (const char* op : {"Yes", "No", "Closed", "Text"}) RegisterOp(op, [this, op] { Note(op); });
         RegisterOpBool("Ticked", [this](bool on) { Note(on ? "Ticked:on" : "Ticked:off"); });
     }
     void Note(const std::string& what) {
@@ -333,7 +332,8 @@ TEST_F(PopupDialogTest, LinesBeyondCapacityAreDropped) {
     PopupDialog& d = game->OpenMainPopup("Item");
     const int capacity = int(d.deltaLines.size()) - 1;
     ASSERT_GE(capacity, 6);
-    for (int i = 0; i < capacity + 2; ++i) d.SetDelta("Line " + std::to_string(i + 1), float(i), 1, false, "");
+    for (int i = 0; i < capacity + 2; ++i)
+        d.SetDelta("Line " + std::to_string(i + 1), float(i), 1, false, "");
     EXPECT_EQ(d.numDelta(), capacity);
     for (int i = 1; i <= capacity; ++i) {
         const std::string n = std::to_string(i);
@@ -385,55 +385,64 @@ TEST_F(PopupDialogTest, PriceImageAndTextTap) {
 }
 
 TEST_F(PopupDialogTest, FullDialogFitsTheScreenWithLargeTargets) {
-    PopupDialog& d = game->OpenMainPopup("A rather long item title");
-    d.SetItemImage(ItemInfo::Type::HELMET, 4);
-    d.SetDescription("A helmet of the ancients.\nIt hums quietly when the moon is full, and nobody knows why.");
-    for (int i = 0; i < 6; ++i) d.SetDelta("Stat", 100, float(i - 3), false, "");
-    d.SetPrice("1.2M", false);
-    d.SetCheckbox(false, "Compare with equipped", &Rec(), "Ticked");
-    for (int i = 0; i < 3; ++i) d.SetButton(i, "Button", nullptr, "");
-    app.RunFrames(1);
+    std::string saga;
+    for (int i = 0; i < 40; ++i) saga += "Line " + std::to_string(i) + " of a very long tale.\n";
+    const std::string descriptions[] = {
+        "A helmet of the ancients.\nIt hums quietly when the moon is full, and nobody knows why.", saga};
+    for (const std::string& text : descriptions) {
+        SCOPED_TRACE(text.size());
+        PopupDialog& d = game->OpenMainPopup("A rather long item title");
+        d.SetItemImage(ItemInfo::Type::HELMET, 4);
+        d.SetDescription(text);
+        for (int i = 0; i < 6; ++i) d.SetDelta("Stat", 100, float(i - 3), false, "");
+        d.SetPrice("1.2M", false);
+        d.SetCheckbox(false, "Compare with equipped", &Rec(), "Ticked");
+        for (int i = 0; i < 3; ++i) d.SetButton(i, "Button", nullptr, "");
+        app.RunFrames(1);
 
-    const Rect screen{0, 0, 360, 640};
-    const Rect panel = d.panel->ScaledCanvasRect();
-    auto inside = [](const Rect& outer, const Rect& r) {
-        return r.x >= outer.x - 0.01f && r.y >= outer.y - 0.01f && r.Right() <= outer.Right() + 0.01f &&
-               r.Bottom() <= outer.Bottom() + 0.01f;
-    };
-    EXPECT_TRUE(inside(screen, panel));
-    std::vector<Rect> rows;
-    for (auto& ch : d.contentLayout->gameObject().children()) {
-        if (!ch->activeSelf()) continue;
-        const Rect r = ch->ScaledCanvasRect();
-        EXPECT_TRUE(inside(panel, r)) << ch->name();
-        if (!rows.empty()) {
-            EXPECT_GE(r.y, rows.back().Bottom() - 0.01f) << ch->name();
+        const Rect screen{0, 0, 360, 640};
+        const Rect panel = d.panel->ScaledCanvasRect();
+        auto inside = [](const Rect& outer, const Rect& r) {
+            return r.x >= outer.x - 0.01f && r.y >= outer.y - 0.01f && r.Right() <= outer.Right() + 0.01f &&
+                   r.Bottom() <= outer.Bottom() + 0.01f;
+        };
+        EXPECT_TRUE(inside(screen, panel));
+        std::vector<Rect> rows;
+        for (auto& ch : d.contentLayout->gameObject().children()) {
+            if (!ch->activeSelf()) continue;
+            const Rect r = ch->ScaledCanvasRect();
+            EXPECT_TRUE(inside(panel, r)) << ch->name();
+            if (!rows.empty()) {
+                EXPECT_GE(r.y, rows.back().Bottom() - 0.01f) << ch->name();
+            }
+            rows.push_back(r);
         }
-        rows.push_back(r);
-    }
-    for (const char* name : {"PopupButton0", "PopupButton1", "PopupButton2", "PopupClose", "PopupCheckbox"}) {
-        const Rect r = app.engine().Find(name)->ScaledCanvasRect();
-        EXPECT_GE(r.w, 44.0f) << name;
-        EXPECT_GE(r.h, 44.0f) << name;
-        EXPECT_TRUE(inside(panel, r)) << name;
-    }
-    // The three buttons are left, centre and right, and a tap on each reaches its own slot.
-    const float b0 = d.buttons[0]->ScaledCanvasRect().Center().x;
-    const float b1 = d.buttons[1]->ScaledCanvasRect().Center().x;
-    const float b2 = d.buttons[2]->ScaledCanvasRect().Center().x;
-    EXPECT_LT(b0, b1);
-    EXPECT_LT(b1, b2);
-    EXPECT_NEAR(b1, 180.0f, 0.5f);
-    // The image clears the close cross.
-    const Rect cross = d.closeX->ScaledCanvasRect();
-    EXPECT_GE(d.image->ScaledCanvasRect().y, cross.Bottom());
+        for (const char* name :
+             {"PopupButton0", "PopupButton1", "PopupButton2", "PopupClose", "PopupCheckbox"}) {
+            const Rect r = app.engine().Find(name)->ScaledCanvasRect();
+            EXPECT_GE(r.w, 44.0f) << name;
+            EXPECT_GE(r.h, 44.0f) << name;
+            EXPECT_TRUE(inside(panel, r)) << name;
+        }
+        // The three buttons are left, centre and right, and a tap on each reaches its own slot.
+        const float b0 = d.buttons[0]->ScaledCanvasRect().Center().x;
+        const float b1 = d.buttons[1]->ScaledCanvasRect().Center().x;
+        const float b2 = d.buttons[2]->ScaledCanvasRect().Center().x;
+        EXPECT_LT(b0, b1);
+        EXPECT_LT(b1, b2);
+        EXPECT_NEAR(b1, 180.0f, 0.5f);
+        // The image clears the close cross.
+        const Rect cross = d.closeX->ScaledCanvasRect();
+        EXPECT_GE(d.image->ScaledCanvasRect().y, cross.Bottom());
 
-    // A short notice makes a short panel.
-    game->CloseWindow();
-    game->OpenMainPopup("OK?");
-    d.SetButton(1, "OK", nullptr, "");
-    app.RunFrames(1);
-    EXPECT_LT(d.panel->ScaledCanvasRect().h, panel.h / 2);
+        // A short notice makes a short panel.
+        game->CloseWindow();
+        game->OpenMainPopup("OK?");
+        d.SetButton(1, "OK", nullptr, "");
+        app.RunFrames(1);
+        EXPECT_LT(d.panel->ScaledCanvasRect().h, panel.h / 2);
+        game->CloseWindow();
+    }
 }
 
 TEST_F(PopupDialogTest, OpeningTwiceStacksOneWindow) {
