@@ -1,0 +1,90 @@
+#include "scene/StonesPopupBuilder.h"
+
+#include <string>
+
+#include "art/ArtCatalog.h"
+#include "core/GameController.h"
+#include "items/ItemImageController.h"
+#include "items/StonesPopup.h"
+#include "scene/ItemImageBuilder.h"
+#include "scene/Widgets.h"
+
+namespace bm {
+
+using namespace widgets;
+
+namespace {
+
+constexpr float PANEL_WIDTH = 320.0f;
+constexpr float PANEL_HEIGHT = 348.0f;
+constexpr float PACK_WIDTH = 136.0f;
+constexpr float PACK_HEIGHT = 112.0f;
+constexpr float PACK_GAP = 12.0f;
+constexpr Color GEM_COLOR = Color::Hex(0x5ED0E6);
+
+}  // namespace
+
+StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const ItemSprites* sprites) {
+    GameObject& root = MakeObject(canvas, "StonesPopup", RectTransform::Fill());
+    auto& popup = root.Add<StonesPopup>();
+    popup.game = &game;
+
+    Image& backdrop = MakeBackdrop(root, "StonesBackdrop");
+    backdrop.gameObject().Add<PointerHandler>().onDown = [&popup](Vec2) { popup.BackdropPressed(); };
+
+    Image& panel = MakePanel(root, "StonesPanel", RectTransform::Centered(PANEL_WIDTH, PANEL_HEIGHT));
+    panel.cornerRadius = 14.0f;
+    GameObject& p = panel.gameObject();
+
+    popup.title = &MakeText(p, "StonesTitle", RectTransform::At(44, 12, PANEL_WIDTH - 88, 34), "", Heading(22));
+    popup.title->shrinkToFit = true;
+
+    GameObject& cross = MakeObject(p, "StonesClose", RectTransform::At(PANEL_WIDTH - 48, 6, 44, 44));
+    cross.Add<Image>(std::string(art::kCloseCross)).preserveAspect = true;
+    cross.Add<Button>().AddListener([&popup] { popup.BackdropPressed(); });
+
+    // The player's gems: icon and number, centred under the title.
+    GameObject& gems = MakeObject(p, "StonesGemsLine", RectTransform::At(0, 50, PANEL_WIDTH, 26));
+    MakeImage(gems, "StonesGemIcon", RectTransform::At(PANEL_WIDTH / 2 - 50, 3, 20, 20), art::kGemIcon);
+    TextStyle gemStyle = Body(17, HAlign::Left);
+    gemStyle.color = GEM_COLOR;
+    gemStyle.bold = true;
+    popup.gemsDisplay = &MakeText(gems, "StonesGems", RectTransform::At(PANEL_WIDTH / 2 - 24, 0, 100, 26), "0", gemStyle);
+
+    const float gridLeft = (PANEL_WIDTH - 2 * PACK_WIDTH - PACK_GAP) / 2;
+    for (int i = 0; i < StonesPopup::NUM_PACKS; ++i) {
+        const float x = gridLeft + static_cast<float>(i % 2) * (PACK_WIDTH + PACK_GAP);
+        const float y = 88 + static_cast<float>(i / 2) * (PACK_HEIGHT + PACK_GAP);
+        const std::string name = std::string("StonesPack").append(std::to_string(i));
+        Button& b = MakeButton(p, name, RectTransform::At(x, y, PACK_WIDTH, PACK_HEIGHT), "", ButtonStyle::Neutral,
+                               [&popup, i] { popup.ButtonClicked(i); });
+        GameObject& bo = b.gameObject();
+        // The button's own caption is not used: the pack names its size below the picture.
+        if (Text* caption = ButtonCaption(b)) caption->gameObject().SetActive(false);
+
+        ItemImageController& img = BuildItemImage(bo, name + "Image", {48.0f, false, 0.0f}, sprites);
+        img.gameObject().rect = RectTransform::Centered(48, 48, 0.5f, 0.0f, 0, 30);
+        // A press on the picture counts as a press on its pack.
+        img.clickListener = &root;
+        img.clickParameter = i;
+
+        TextStyle sizeStyle = Body(15);
+        sizeStyle.bold = true;
+        sizeStyle.outline = true;
+        MakeText(bo, name + "Size", RectTransform::At(0, 56, PACK_WIDTH, 22), std::string("x").append(std::to_string(kPackSizes[size_t(i)])),
+                 sizeStyle);
+
+        MakeImage(bo, name + "GemIcon", RectTransform::At(PACK_WIDTH / 2 - 34, 83, 18, 18), art::kGemIcon);
+        TextStyle priceStyle = Body(16, HAlign::Left);
+        priceStyle.color = GEM_COLOR;
+        priceStyle.bold = true;
+        popup.prices[size_t(i)] = &MakeText(bo, name + "Price", RectTransform::At(PACK_WIDTH / 2 - 12, 80, 70, 24), "", priceStyle);
+        popup.images[size_t(i)] = &img;
+    }
+
+    root.SetActive(false);
+    game.stonesPopup = &popup;
+    return popup;
+}
+
+}  // namespace bm
