@@ -132,6 +132,10 @@ public:
     void Update(float) override;
 };
 
+// Clips the drawing of its children to its own rectangle (a bar's fill, a reveal). Drawing only:
+// presses are not affected.
+class RectMask : public Component {};
+
 // Stacks active children vertically or horizontally at fixed spacing.
 class LayoutGroup : public Component {
 public:
