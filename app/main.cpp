@@ -1,0 +1,218 @@
+// The game in a desktop window: the start-up scene with its loading screen, then the game
+// scene, on the SDL backend.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "BuildConfig.h"
+#include "DemoScene.h"
+#include "core/Session.h"
+#include "core/StartupController.h"
+#include "persistence/DesktopSession.h"
+#include "platform/SceneLoad.h"
+#include "platform/sdl/ContactSheet.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brawlmora [options]\n"
+    "\n"
+    "  --help                 show this help and quit\n"
+    "  --version              show the version and quit\n"
+    "  --data-dir DIR         keep the saved game in DIR (default: $XDG_DATA_HOME/brawlmora)\n"
+    "  --fullscreen           start in full screen (F11 toggles it)\n"
+    "  --seed N               seed the random source with N\n"
+    "  --screenshot FILE.png  write the canvas to FILE.png after the frames of --frames, then quit\n"
+    "  --frames N             run N frames, then quit (60 with --screenshot)\n"
+    "  --contact-sheet FILE.png  write every sprite into one labelled sheet, then quit\n"
+    "  --timing               print when the first frame is presented (steady clock, ns)\n"
+    "\n"
+    "Keys: Esc or Back goes back, F11 toggles full screen. Without a display, run it under\n"
+    "xvfb-run, or take screenshots with SDL_VIDEODRIVER=offscreen.\n";
+
+struct Options {
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> seed;
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;
+    long frames = 0;
+    std::optional<std::string> contactSheet;
+    bool timing = false;
+};
+
+// Parses a whole non-negative decimal number.
+bool ParseNumber(std::string_view text, uint64_t& out) {
+    if (text.empty() || text.size() > 19) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+// 0 to go on, otherwise the exit code (-1 for a clean exit after --help or --version).
+int ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "brawlmora: option %s needs a value (try --help)\n", arg.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto flag = [&] {
+            if (!inlineValue) return true;
+            std::fprintf(stderr, "brawlmora: option %s takes no value (try --help)\n", arg.c_str());
+            return false;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            if (!flag()) return 2;
+            std::fputs(kUsage, stdout);
+            return -1;
+        } else if (arg == "--version") {
+            if (!flag()) return 2;
+            std::printf("brawlmora %s\n", BM_VERSION);
+            return -1;
+        } else if (arg == "--fullscreen") {
+            if (!flag()) return 2;
+            o.fullscreen = true;
+        } else if (arg == "--timing") {
+            if (!flag()) return 2;
+            o.timing = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return 2;
+            if (v.empty()) {
+                std::fprintf(stderr, "brawlmora: --data-dir needs a folder\n");
+                return 2;
+            }
+            o.dataDir = v;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return 2;
+            if (!ParseNumber(v, n)) {
+                std::fprintf(stderr, "brawlmora: --seed needs a whole number, not '%s'\n", v.c_str());
+                return 2;
+            }
+            o.seed = n;
+        } else if (arg == "--frames") {
+            uint64_t n = 0;
+            if (!value(v)) return 2;
+            if (!ParseNumber(v, n) || n == 0 || n > 10000000) {
+                std::fprintf(stderr, "brawlmora: --frames needs a number of frames from 1, not '%s'\n", v.c_str());
+                return 2;
+            }
+            o.frames = long(n);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return 2;
+            o.screenshot = v;
+        } else if (arg == "--contact-sheet") {
+            if (!value(v)) return 2;
+            o.contactSheet = v;
+        } else {
+            std::fprintf(stderr, "brawlmora: unknown option '%s' (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (o.screenshot && o.frames == 0) o.frames = 60;
+    return 0;
+}
+
+// The game scene, built in slices while the start-up screen shows its percentage. The real
+// game scene replaces the demo here.
+std::unique_ptr<bm::SceneLoad> MakeGameSceneLoad(bm::Engine& engine, bm::Session& session) {
+    return std::make_unique<bm::demo::DemoSceneLoad>(engine, session);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int rc = ParseArgs(argc, argv, options); rc != 0) return rc < 0 ? 0 : rc;
+
+    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    if (options.contactSheet) {
+        if (!bm::sdl::WriteContactSheet(*options.contactSheet)) {
+            std::fprintf(stderr, "brawlmora: cannot write the contact sheet %s\n", options.contactSheet->c_str());
+            return 1;
+        }
+        return 0;
+    }
+    // A screenshot needs no screen.
+    if (options.screenshot && noDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    bm::DesktopSessionOptions sessionOptions;
+    if (options.dataDir) sessionOptions.dataDir = *options.dataDir;
+    sessionOptions.seed = options.seed;
+    std::unique_ptr<bm::Session> session = bm::CreateDesktopSession(sessionOptions);
+
+    const bm::AssetSource assets = bm::demo::GameAssets();
+    bm::sdl::SdlApp app(assets, &session->log());
+    bm::sdl::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    if (options.screenshot && !options.fullscreen) {
+        // The canvas at its natural size (a high-density screen doubles it).
+        window.width = 360;
+        window.height = 640;
+    }
+    if (!app.Open(window)) {
+        if (noDisplay)
+            std::fprintf(stderr, "brawlmora: no display found; run it under xvfb-run, e.g. "
+                                 "xvfb-run -s '-screen 0 720x1280x24' build/release/brawlmora\n");
+        return 1;
+    }
+    if (options.screenshot) app.SetFixedStep(1.0f / 60.0f);
+    if (options.timing) {
+        app.onPresented = [](long frame) {
+            if (frame != 1) return;
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            std::printf("first-frame %lld\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+        };
+    }
+
+    bm::Engine& engine = app.engine();
+    bm::StartupController& startup = bm::BuildStartupScreen(engine.ui(), *session);
+    bm::Session& s = *session;
+    startup.startLoad = [&engine, &s] { return MakeGameSceneLoad(engine, s); };
+
+    bool audioOpen = false;
+    while (!app.quitting()) {
+        if (options.screenshot && app.presentedFrames() == options.frames - 1) app.RequestScreenshot(*options.screenshot);
+        if (!app.Frame()) break;
+        // Sounds are made once the first frame is on screen.
+        if (!audioOpen) {
+            app.OpenAudio();
+            audioOpen = true;
+        }
+        if (options.frames > 0 && app.presentedFrames() >= options.frames) break;
+    }
+    if (options.screenshot && !app.screenshotWritten()) {
+        std::fprintf(stderr, "brawlmora: the screenshot %s was not written\n", options.screenshot->c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "platform/sdl/Offscreen.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SvgRaster.h"
+
+namespace bm::sdl {
+
+Color RgbaImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return colors::Clear;
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return Color{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+struct OffscreenRenderer::Impl {
+    ~Impl() {
+        scene.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttf) TTF_Quit();
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    bool ttf = false;
+};
+
+OffscreenRenderer::OffscreenRenderer(const AssetSource& assets, int width, int height, Log* log)
+    : impl_(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl_->ttf = TTF_Init() == 0;
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer) {
+        if (log) log->Write(std::string("Cannot make an offscreen renderer: ") + SDL_GetError());
+        return;
+    }
+    impl_->scene = std::make_unique<SceneRenderer>(impl_->renderer, assets, log);
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+bool OffscreenRenderer::ok() const { return impl_->scene != nullptr; }
+
+RgbaImage OffscreenRenderer::Render(const Engine& engine) {
+    RgbaImage out;
+    if (!ok()) return out;
+    impl_->scene->Draw(engine);
+    SDL_RenderFlush(impl_->renderer);
+    SDL_Surface* s = impl_->surface;
+    out.width = s->w;
+    out.height = s->h;
+    out.pixels.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.pixels.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return out;
+}
+
+bool OffscreenRenderer::WritePng(const Engine& engine, const std::string& path) {
+    if (!ok()) return false;
+    impl_->scene->Draw(engine);
+    SDL_RenderFlush(impl_->renderer);
+    return sdl::WritePng(impl_->surface, path);
+}
+
+}  // namespace bm::sdl

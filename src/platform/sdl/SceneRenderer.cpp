@@ -1,0 +1,408 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/sdl/SvgRaster.h"
+
+namespace bm::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color Sdl(Color c, float alpha) {
+    const float a = std::clamp(float(c.a) * alpha, 0.0f, 255.0f);
+    return SDL_Color{c.r, c.g, c.b, Uint8(a + 0.5f)};
+}
+
+Color Scaled(Color c, float f) { return Color{Uint8(float(c.r) * f), Uint8(float(c.g) * f), Uint8(float(c.b) * f), c.a}; }
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+
+SDL_Rect Outer(const SDL_FRect& r) {
+    const int x0 = int(std::floor(r.x));
+    const int y0 = int(std::floor(r.y));
+    return SDL_Rect{x0, y0, int(std::ceil(r.x + r.w)) - x0, int(std::ceil(r.y + r.h)) - y0};
+}
+
+// Points around a rounded rectangle, clockwise from the top-left corner's arc.
+void RoundedPath(const SDL_FRect& r, float radius, int segments, std::vector<SDL_FPoint>& out) {
+    out.clear();
+    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+    const SDL_FPoint centres[4] = {{r.x + radius, r.y + radius},
+                                   {r.x + r.w - radius, r.y + radius},
+                                   {r.x + r.w - radius, r.y + r.h - radius},
+                                   {r.x + radius, r.y + r.h - radius}};
+    for (int c = 0; c < 4; ++c) {
+        const float start = kPi + float(c) * kPi * 0.5f;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = start + (kPi * 0.5f) * float(i) / float(segments);
+            out.push_back({centres[c].x + std::cos(a) * radius, centres[c].y + std::sin(a) * radius});
+        }
+    }
+}
+
+int CornerSegments(float radius) { return std::clamp(int(radius / 2.0f), 3, 12); }
+
+}  // namespace
+
+CanvasView CanvasView::Letterbox(int w, int h) {
+    CanvasView v;
+    v.scale = std::min(float(w) / camera::kCanvasWidth, float(h) / camera::kCanvasHeight);
+    if (v.scale <= 0.0f) v.scale = 1.0f;
+    v.x0 = std::floor((float(w) - camera::kCanvasWidth * v.scale) * 0.5f);
+    v.y0 = std::floor((float(h) - camera::kCanvasHeight * v.scale) * 0.5f);
+    return v;
+}
+
+SDL_Rect CanvasView::CanvasPixels() const {
+    return SDL_Rect{int(x0), int(y0), int(std::lround(camera::kCanvasWidth * scale)),
+                    int(std::lround(camera::kCanvasHeight * scale))};
+}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, tex] : textures_)
+        if (tex) SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
+    if (id.empty() || w < 0.5f || h < 0.5f) return nullptr;
+    if (unknown_.count(id)) return nullptr;
+    // Steps of 2^(1/5) on the longer side; the raster is made at the top of the step.
+    const float longer = std::min(std::max(w, h), 2048.0f);
+    const int step = int(std::ceil(std::log2(std::max(longer, 1.0f)) * 5.0f - 1e-4f));
+    const float factor = std::exp2(float(step) / 5.0f) / std::max(w, h);
+    const int rw = std::max(1, int(std::ceil(w * factor - 1e-3f)));
+    const int rh = std::max(1, int(std::ceil(h * factor - 1e-3f)));
+    const auto key = std::make_tuple(id, rw, rh);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+
+    auto svgIt = svg_.find(id);
+    if (svgIt == svg_.end()) {
+        std::optional<std::string> text = assets_.svg ? assets_.svg(id) : std::nullopt;
+        if (!text || text->empty()) {
+            unknown_.insert(id);
+            if (log_) log_->Write("Unknown sprite: " + id);
+            return nullptr;
+        }
+        svgIt = svg_.emplace(id, std::move(*text)).first;
+    }
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* s = RasteriseSvg(svgIt->second, rw, rh)) {
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    if (!tex) {
+        unknown_.insert(id);
+        if (log_) log_->Write("Sprite cannot be drawn: " + id);
+        return nullptr;
+    }
+    textures_.emplace(key, tex);
+    return tex;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log)
+    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {}
+
+void SceneRenderer::SetClip(const Clip& clip) { SDL_RenderSetClipRect(renderer_, clip.on ? &clip.rect : nullptr); }
+
+void SceneRenderer::Draw(const Engine& engine) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    view_ = CanvasView::Letterbox(w, h);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, letterbox.r, letterbox.g, letterbox.b, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect canvas = view_.CanvasPixels();
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+
+    Clip clip{true, canvas};
+    SetClip(clip);
+    DrawWorld(engine);
+    DrawUi(const_cast<Engine&>(engine).ui(), 1.0f, clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_.EndFrame();
+}
+
+void SceneRenderer::DrawWorld(const Engine& engine) {
+    struct Item {
+        const SpriteRenderer* sprite;
+        int layer;
+        int order;
+    };
+    std::vector<Item> items;
+    std::vector<const ParticleEmitter*> emitters;
+    std::vector<const GameObject*> stack{&const_cast<Engine&>(engine).world()};
+    // Depth first in tree order.
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->destroyed()) continue;
+        for (auto& c : o->components()) {
+            if (!c->enabled) continue;
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s, int(s->layer), s->order});
+            else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) emitters.push_back(e);
+        }
+        const auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+
+    for (const Item& item : items) {
+        const SpriteRenderer& s = *item.sprite;
+        const Rect wr = s.WorldRect();
+        const Vec2 topLeft = camera::WorldToCanvas({wr.x, wr.y + wr.h});
+        const SDL_FRect dst = view_.ToPixels(Rect{topLeft.x, topLeft.y, wr.w * camera::kUnitsPerWorld, wr.h * camera::kUnitsPerWorld});
+        SDL_Texture* tex = sprites_.Get(s.sprite, dst.w, dst.h);
+        if (!tex) continue;
+        const SDL_Color c = Sdl(s.color, 1.0f);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        float angle = 0.0f;
+        for (const GameObject* o = &s.gameObject(); o; o = o->parent()) angle += o->rotation;
+        const Vec2 ws = s.gameObject().WorldScale();
+        const bool flip = s.flipX != (ws.x < 0.0f);
+        const SDL_FPoint centre{dst.w * s.pivot.x, dst.h * (1.0f - s.pivot.y)};
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -double(angle), &centre, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    // Particles: one batch of squares.
+    verts_.clear();
+    indices_.clear();
+    for (const ParticleEmitter* e : emitters) {
+        for (const Particle& p : e->particles()) {
+            const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+            auto mix = [t](uint8_t a, uint8_t b) { return Uint8(float(a) + (float(b) - float(a)) * t + 0.5f); };
+            const SDL_Color c{mix(e->startColor.r, e->endColor.r), mix(e->startColor.g, e->endColor.g),
+                              mix(e->startColor.b, e->endColor.b), mix(e->startColor.a, e->endColor.a)};
+            const SDL_FPoint centre = view_.ToPixels(camera::WorldToCanvas(p.pos));
+            const float half = p.size * camera::kUnitsPerWorld * view_.scale * 0.5f;
+            const int base = int(verts_.size());
+            verts_.push_back({{centre.x - half, centre.y - half}, c, {0, 0}});
+            verts_.push_back({{centre.x + half, centre.y - half}, c, {0, 0}});
+            verts_.push_back({{centre.x + half, centre.y + half}, c, {0, 0}});
+            verts_.push_back({{centre.x - half, centre.y + half}, c, {0, 0}});
+            for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        }
+    }
+    if (!verts_.empty())
+        SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+void SceneRenderer::DrawUi(const GameObject& o, float alpha, Clip clip) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    bool clips = false;
+    for (auto& c : o.components()) {
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (g->enabled) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
+            if (i->enabled && !image) image = i;
+        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            if (t->enabled && !text) text = t;
+        } else if (dynamic_cast<const ScrollView*>(c.get()) || dynamic_cast<const RectMask*>(c.get())) {
+            clips = clips || c->enabled;
+        }
+    }
+    if (alpha <= 0.002f) return;
+    const bool isRoot = o.parent() == nullptr;
+    if (!isRoot && (image || text || clips)) {
+        if (image) {
+            SetClip(clip);
+            DrawImage(*image, o, alpha);
+        }
+        if (text) {
+            SetClip(clip);
+            const Rect plain = o.CanvasRect();
+            const Rect scaled = o.ScaledCanvasRect();
+            const float objectScale = plain.h > 0.0f ? scaled.h / plain.h : 1.0f;
+            texts_.Draw(*text, view_.ToPixels(scaled), view_.scale * objectScale, alpha);
+        }
+        if (clips) {
+            SDL_Rect r;
+            if (!Intersect(clip.rect, Outer(view_.ToPixels(o.ScaledCanvasRect())), r)) return;
+            clip.rect = r;
+        }
+    }
+    // A copy is not needed: drawing changes nothing in the tree.
+    for (auto& ch : o.children()) DrawUi(*ch, alpha, clip);
+}
+
+void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alpha) {
+    const SDL_FRect box = view_.ToPixels(o.ScaledCanvasRect());
+    if (box.w <= 0.0f || box.h <= 0.0f) return;
+    Color colour = image.color;
+    if (auto* b = o.Get<Button>()) {
+        if (!b->interactable) {
+            colour = Scaled(colour, 0.75f);
+            alpha *= 0.6f;
+        } else if (b->pressed) {
+            colour = Scaled(colour, 0.78f);
+        }
+    }
+    const SDL_Color c = Sdl(colour, alpha);
+    const float amount = image.fill == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0.0f) {
+        if (image.sprite.empty() && image.outlineWidth > 0.0f)
+            Outline(box, image.cornerRadius * view_.scale, image.outlineWidth * view_.scale, Sdl(image.outlineColor, alpha));
+        return;
+    }
+
+    // The part of the box a straight fill keeps, as fractions.
+    float fx0 = 0.0f, fx1 = 1.0f, fy0 = 0.0f, fy1 = 1.0f;
+    if (image.fill == FillMethod::Horizontal) {
+        if (image.fillOrigin == 1) fx0 = 1.0f - amount;
+        else fx1 = amount;
+    } else if (image.fill == FillMethod::Vertical) {
+        if (image.fillOrigin == 1) fy1 = amount;  // from the top
+        else fy0 = 1.0f - amount;                 // from the bottom
+    }
+    const bool radial = image.fill == FillMethod::Radial360 && amount < 1.0f;
+
+    if (image.sprite.empty()) {
+        if (c.a > 0) {
+            if (radial) {
+                Radial(box, nullptr, c, amount, image.fillOrigin, image.fillClockwise);
+            } else {
+                const SDL_FRect part{box.x + box.w * fx0, box.y + box.h * fy0, box.w * (fx1 - fx0), box.h * (fy1 - fy0)};
+                FillRounded(part, image.cornerRadius * view_.scale, c);
+            }
+        }
+        if (image.outlineWidth > 0.0f)
+            Outline(box, image.cornerRadius * view_.scale, image.outlineWidth * view_.scale, Sdl(image.outlineColor, alpha));
+        return;
+    }
+
+    SDL_FRect dst = box;
+    SDL_Texture* tex = nullptr;
+    if (image.preserveAspect) {
+        // Fit the sprite's own shape inside the box.
+        SDL_Texture* probe = sprites_.Get(image.sprite, box.w, box.h);
+        int tw = 0, th = 0;
+        if (probe && SDL_QueryTexture(probe, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+            const float s = std::min(box.w / float(tw), box.h / float(th));
+            dst = SDL_FRect{box.x + (box.w - float(tw) * s) * 0.5f, box.y + (box.h - float(th) * s) * 0.5f, float(tw) * s,
+                            float(th) * s};
+        }
+        tex = sprites_.Get(image.sprite, dst.w, dst.h);
+    } else {
+        tex = sprites_.Get(image.sprite, box.w, box.h);
+    }
+    if (!tex || c.a == 0) return;
+    if (radial) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        Radial(dst, tex, c, amount, image.fillOrigin, image.fillClockwise);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const SDL_Rect src{int(std::lround(float(tw) * fx0)), int(std::lround(float(th) * fy0)),
+                       std::max(0, int(std::lround(float(tw) * (fx1 - fx0)))), std::max(0, int(std::lround(float(th) * (fy1 - fy0))))};
+    if (src.w == 0 || src.h == 0) return;
+    const SDL_FRect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
+    const double angle = o.rotation;
+    if (angle != 0.0) SDL_RenderCopyExF(renderer_, tex, &src, &part, angle, nullptr, SDL_FLIP_NONE);
+    else SDL_RenderCopyF(renderer_, tex, &src, &part);
+}
+
+void SceneRenderer::FillRounded(const SDL_FRect& r, float radius, SDL_Color c) {
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+    radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
+    if (radius < 0.75f) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    std::vector<SDL_FPoint> path;
+    RoundedPath(r, radius, CornerSegments(radius), path);
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back({{r.x + r.w * 0.5f, r.y + r.h * 0.5f}, c, {0, 0}});
+    for (auto& p : path) verts_.push_back({p, c, {0, 0}});
+    const int n = int(path.size());
+    for (int i = 0; i < n; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(1 + i);
+        indices_.push_back(1 + (i + 1) % n);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+void SceneRenderer::Outline(const SDL_FRect& r, float radius, float width, SDL_Color c) {
+    if (c.a == 0 || width <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    width = std::min(width, std::min(r.w, r.h) * 0.5f);
+    radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
+    const int segments = radius < 0.75f ? 1 : CornerSegments(radius);
+    std::vector<SDL_FPoint> outer, inner;
+    RoundedPath(r, radius, segments, outer);
+    const SDL_FRect in{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
+    RoundedPath(in, std::max(0.0f, radius - width), segments, inner);
+    verts_.clear();
+    indices_.clear();
+    const int n = int(outer.size());
+    for (int i = 0; i < n; ++i) {
+        verts_.push_back({outer[size_t(i)], c, {0, 0}});
+        verts_.push_back({inner[size_t(i)], c, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+        for (int k : {o0, o1, i0, i0, o1, i1}) indices_.push_back(k);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+void SceneRenderer::Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise) {
+    // Angles run clockwise on screen from straight up; origin 0 top, 1 right, 2 bottom, 3 left.
+    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    const SDL_FPoint centre{r.x + hw, r.y + hh};
+    const float start = float(((origin % 4) + 4) % 4) * kPi * 0.5f;
+    const float sweep = amount * 2.0f * kPi * (clockwise ? 1.0f : -1.0f);
+    const float end = start + sweep;
+    auto point = [&](float a) {
+        const float dx = std::sin(a), dy = -std::cos(a);
+        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        const float t = std::min(tx, ty);
+        return SDL_FPoint{centre.x + dx * t, centre.y + dy * t};
+    };
+    std::vector<float> angles{start};
+    const float corner = std::atan2(hw, hh);
+    const float corners[4] = {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner};
+    std::vector<float> between;
+    for (int k = -2; k <= 2; ++k)
+        for (float cAngle : corners) {
+            const float a = cAngle + float(k) * 2.0f * kPi;
+            if (clockwise ? (a > start && a < end) : (a < start && a > end)) between.push_back(a);
+        }
+    std::sort(between.begin(), between.end());
+    if (!clockwise) std::reverse(between.begin(), between.end());
+    angles.insert(angles.end(), between.begin(), between.end());
+    angles.push_back(end);
+
+    verts_.clear();
+    indices_.clear();
+    auto vertex = [&](SDL_FPoint p) {
+        return SDL_Vertex{p, c, {r.w > 0 ? (p.x - r.x) / r.w : 0.0f, r.h > 0 ? (p.y - r.y) / r.h : 0.0f}};
+    };
+    verts_.push_back(vertex(centre));
+    for (float a : angles) verts_.push_back(vertex(point(a)));
+    for (int i = 1; i + 1 < int(verts_.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+}
+
+}  // namespace bm::sdl

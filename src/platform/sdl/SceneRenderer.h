@@ -1,0 +1,91 @@
+// Draws what the engine holds into an SDL renderer: the world through the camera (sprites
+// sorted by layer, order and tree order, then particles) and the interface tree in order with
+// opacity groups, clipping, pressed buttons, fills, rounded rectangles, outlines and texts.
+// The 360 x 640 canvas is letterboxed into the output and scaled to its pixel size.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/AssetSource.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace bm::sdl {
+
+// Where the canvas lands in the output: canvas point (x, y) is pixel (x0 + x * scale, y0 + y * scale).
+struct CanvasView {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float scale = 1.0f;
+    // The largest 9:16 box centred in an output of w x h pixels.
+    static CanvasView Letterbox(int w, int h);
+    SDL_FPoint ToPixels(Vec2 p) const { return {x0 + p.x * scale, y0 + p.y * scale}; }
+    Vec2 ToCanvas(float px, float py) const { return {(px - x0) / scale, (py - y0) / scale}; }
+    SDL_FRect ToPixels(const Rect& r) const { return {x0 + r.x * scale, y0 + r.y * scale, r.w * scale, r.h * scale}; }
+    SDL_Rect CanvasPixels() const;
+};
+
+// Sprite textures rasterised from SVG at the size they are drawn. Sizes are kept in steps of
+// about a fifth, each rasterised at the top of its step, so an animation does not rasterise
+// every frame and a sprite drawn at several sizes keeps one texture per size.
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, const AssetSource& assets, Log* log)
+        : renderer_(renderer), assets_(assets), log_(log) {}
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The texture of a sprite for a box of w x h pixels, or null for an unknown sprite.
+    SDL_Texture* Get(const std::string& id, float w, float h);
+    size_t textures() const { return textures_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    const AssetSource& assets_;
+    Log* log_;
+    std::map<std::string, std::string, std::less<>> svg_;
+    std::set<std::string, std::less<>> unknown_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log);
+    // Draws one frame (without presenting) into the whole output.
+    void Draw(const Engine& engine);
+    const CanvasView& view() const { return view_; }
+    // The colour of the canvas behind everything, and of the bars around it.
+    Color background = Color::Hex(0x11131F);
+    Color letterbox = colors::Black;
+
+private:
+    struct Clip {
+        bool on = false;
+        SDL_Rect rect{};
+    };
+    void DrawWorld(const Engine& engine);
+    void DrawUi(const GameObject& o, float alpha, Clip clip);
+    void DrawImage(const Image& image, const GameObject& o, float alpha);
+    void FillRounded(const SDL_FRect& r, float radius, SDL_Color c);
+    void Outline(const SDL_FRect& r, float radius, float width, SDL_Color c);
+    void Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise);
+    void SetClip(const Clip& clip);
+
+    SDL_Renderer* renderer_;
+    Log* log_;
+    SpriteCache sprites_;
+    TextRenderer texts_;
+    CanvasView view_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+};
+
+}  // namespace bm::sdl

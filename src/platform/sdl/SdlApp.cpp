@@ -1,0 +1,332 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "platform/Log.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SvgRaster.h"
+
+namespace bm::sdl {
+
+namespace {
+constexpr float kNominalFrame = 1.0f / 60.0f;
+// Frames shorter than this mean vsync does not hold the loop back; it then sleeps instead.
+constexpr double kVsyncFloor = 0.005;
+constexpr Uint32 kIdleWaitMs = 250;
+}  // namespace
+
+struct SdlApp::Impl {
+    Impl(const AssetSource& a, Log* l) : assets(a), log(l), engine(nullptr, l) {}
+    ~Impl() {
+        scene.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        audio.reset();
+        if (ttf) TTF_Quit();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void HandleEvent(const SDL_Event& e, FrameInput& in);
+    Vec2 WindowToCanvas(float wx, float wy) const;
+    Vec2 NormalToCanvas(float nx, float ny) const;
+    void AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos);
+    void UpdateScreenInfo();
+    void WriteScreenshot();
+
+    const AssetSource& assets;
+    Log* log;
+    Engine engine;
+    std::unique_ptr<MixerAudio> audio;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    bool video = false;
+    bool ttf = false;
+    bool quit = false;
+    bool redraw = true;
+    bool wasIdle = false;
+    float fixedStep = 0.0f;
+    long presented = 0;
+    Uint64 lastCounter = 0;
+    Uint64 lastPresent = 0;
+    std::optional<std::string> screenshot;
+    bool screenshotDone = false;
+    // Held mouse buttons and fingers: touch id -> whether it had an event this frame.
+    std::map<int, bool> held;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+    Vec2 pointer;
+};
+
+SdlApp::SdlApp(const AssetSource& assets, Log* log) : impl_(std::make_unique<Impl>(assets, log)) {}
+SdlApp::~SdlApp() = default;
+
+Engine& SdlApp::engine() { return impl_->engine; }
+bool SdlApp::quitting() const { return impl_->quit; }
+long SdlApp::presentedFrames() const { return impl_->presented; }
+void SdlApp::SetFixedStep(float dt) { impl_->fixedStep = dt; }
+void SdlApp::RequestScreenshot(std::string path) {
+    impl_->screenshot = std::move(path);
+    impl_->screenshotDone = false;
+}
+bool SdlApp::screenshotWritten() const { return impl_->screenshotDone; }
+
+bool SdlApp::Open(const WindowOptions& options) {
+    Impl& m = *impl_;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (m.log) m.log->Write(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    m.video = true;
+    if (TTF_Init() != 0) {
+        if (m.log) m.log->Write(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+    } else {
+        m.ttf = true;
+    }
+
+    int w = options.width;
+    int h = options.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 720, 1280};
+        h = std::max(320, int(float(usable.h) * 0.85f));
+        w = h * 9 / 16;
+        if (w > usable.w && usable.w > 0) {
+            w = usable.w;
+            h = w * 16 / 9;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    m.window = SDL_CreateWindow("Brawlmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m.window) {
+        if (m.log) m.log->Write(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 180, 320);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        if (m.log) m.log->Write(std::string("Cannot make a renderer: ") + SDL_GetError());
+        return false;
+    }
+    m.scene = std::make_unique<SceneRenderer>(m.renderer, m.assets, m.log);
+    m.UpdateScreenInfo();
+    m.lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlApp::OpenAudio() {
+    Impl& m = *impl_;
+    m.audio = std::make_unique<MixerAudio>();
+    if (!m.audio->Open(m.assets, m.log)) {
+        m.audio.reset();
+        m.engine.SetAudio(nullptr);
+        return false;
+    }
+    m.audio->SetClock(&m.engine);
+    m.engine.SetAudio(m.audio.get());
+    return true;
+}
+
+void SdlApp::Impl::UpdateScreenInfo() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    engine.screen.width = pw;
+    engine.screen.height = ph;
+    engine.screen.density = ww > 0 ? float(pw) / float(ww) : 1.0f;
+}
+
+Vec2 SdlApp::Impl::WindowToCanvas(float wx, float wy) const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = ww > 0 ? float(pw) / float(ww) : 1.0f;
+    const float sy = wh > 0 ? float(ph) / float(wh) : 1.0f;
+    const CanvasView view = CanvasView::Letterbox(pw, ph);
+    return view.ToCanvas(wx * sx, wy * sy);
+}
+
+Vec2 SdlApp::Impl::NormalToCanvas(float nx, float ny) const {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const CanvasView view = CanvasView::Letterbox(pw, ph);
+    return view.ToCanvas(nx * float(pw), ny * float(ph));
+}
+
+void SdlApp::Impl::AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos) {
+    // Several moves of one touch in a frame count as one.
+    if (phase == TouchPhase::Moved && !in.touches.empty()) {
+        Touch& last = in.touches.back();
+        if (last.id == id && last.phase == TouchPhase::Moved) {
+            last.position = pos;
+            return;
+        }
+    }
+    in.touches.push_back(Touch{id, phase, pos, false});
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) held.erase(id);
+    else held[id] = true;
+}
+
+void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        redraw = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        redraw = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            in.backPressed = true;
+        } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            redraw = true;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
+        const int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2 : 0;
+        pointer = WindowToCanvas(float(e.button.x), float(e.button.y));
+        in.pointer = pointer;
+        if (id == 0) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) AddTouch(in, id, TouchPhase::Began, pointer);
+        else if (held.count(id)) AddTouch(in, id, TouchPhase::Ended, pointer);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer = WindowToCanvas(float(e.motion.x), float(e.motion.y));
+        in.pointer = pointer;
+        for (int id : {-1, -2})
+            if (held.count(id)) AddTouch(in, id, TouchPhase::Moved, pointer);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        in.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse comes as mouse events
+        const Vec2 pos = NormalToCanvas(e.tfinger.x, e.tfinger.y);
+        if (e.type == SDL_FINGERDOWN) {
+            const int id = nextFinger++;
+            if (nextFinger > 1000000) nextFinger = 1;
+            fingers[e.tfinger.fingerId] = id;
+            AddTouch(in, id, TouchPhase::Began, pos);
+            break;
+        }
+        auto it = fingers.find(e.tfinger.fingerId);
+        if (it == fingers.end()) break;
+        if (e.type == SDL_FINGERMOTION) {
+            AddTouch(in, it->second, TouchPhase::Moved, pos);
+        } else {
+            AddTouch(in, it->second, TouchPhase::Ended, pos);
+            fingers.erase(it);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlApp::Impl::WriteScreenshot() {
+    const SDL_Rect canvas = scene->view().CanvasPixels();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    if (SDL_RenderReadPixels(renderer, &canvas, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0) {
+        screenshotDone = WritePng(s, *screenshot);
+        if (!screenshotDone && log) log->Write("Cannot write the screenshot " + *screenshot);
+    } else if (log) {
+        log->Write(std::string("Cannot read the frame: ") + SDL_GetError());
+    }
+    SDL_FreeSurface(s);
+    screenshot.reset();
+}
+
+bool SdlApp::Frame() {
+    Impl& m = *impl_;
+    if (m.quit || !m.renderer) return false;
+    FrameInput in;
+    in.pointer = m.pointer;
+    const bool idle = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && !m.redraw && m.held.empty();
+    if (idle) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, kIdleWaitMs)) {
+            m.wasIdle = true;
+            return true;
+        }
+        m.HandleEvent(e, in);
+    }
+    for (auto& [id, moved] : m.held) moved = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.HandleEvent(e, in);
+    if (m.quit) return false;
+    // Held presses without news this frame stand still.
+    for (auto& t : in.touches) m.held.count(t.id) ? void(m.held[t.id] = true) : void();
+    for (auto& [id, moved] : m.held)
+        if (!moved) in.touches.push_back(Touch{id, TouchPhase::Stationary, id < 0 ? m.pointer : Vec2{}, false});
+    // Stationary fingers keep their last position.
+    for (auto& t : in.touches)
+        if (t.phase == TouchPhase::Stationary && t.id > 0)
+            for (auto& prev : m.engine.input().touches)
+                if (prev.id == t.id) t.position = prev.position;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - m.lastCounter) / double(SDL_GetPerformanceFrequency()));
+    m.lastCounter = now;
+    if (m.fixedStep > 0.0f) dt = m.fixedStep;
+    else if (m.wasIdle) dt = kNominalFrame;  // time spent asleep does not count
+    m.wasIdle = false;
+
+    m.UpdateScreenInfo();
+    m.engine.Step(dt, in);
+    if (m.audio) m.audio->Update();
+    if (m.engine.quitRequested()) m.quit = true;
+
+    m.scene->Draw(m.engine);
+    if (m.screenshot) m.WriteScreenshot();
+    SDL_RenderPresent(m.renderer);
+    m.redraw = false;
+    ++m.presented;
+    if (onPresented) onPresented(m.presented);
+
+    // Without working vsync, hold the loop near 60 frames a second.
+    const Uint64 after = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    if (m.fixedStep <= 0.0f && m.lastPresent != 0) {
+        const double frame = double(after - m.lastPresent) / freq;
+        if (frame < kVsyncFloor) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
+    }
+    m.lastPresent = SDL_GetPerformanceCounter();
+    return !m.quit;
+}
+
+void SdlApp::Run() {
+    while (Frame()) {
+    }
+}
+
+}  // namespace bm::sdl

@@ -1,0 +1,67 @@
+// The game window on SDL2: a resizable window titled "Brawlmora" with the 360 x 640 canvas
+// letterboxed into it, mouse, touch and keys turned into the engine's frame input, sound
+// through SDL_mixer, and a frame loop paced by vsync that sleeps until input while the game
+// says nothing animates. This header includes no SDL.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/AssetSource.h"
+#include "platform/Engine.h"
+
+namespace bm {
+class Log;
+}
+
+namespace bm::sdl {
+
+struct WindowOptions {
+    bool fullscreen = false;
+    // Window size in screen points; 0 picks about 85 % of the display's usable height, 9:16.
+    int width = 0;
+    int height = 0;
+    bool vsync = true;
+    bool hidden = false;
+};
+
+class SdlApp {
+public:
+    SdlApp(const AssetSource& assets, Log* log);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Opens the window and its renderer (accelerated when possible, else software). False,
+    // with the reason in the log, when no window can be opened.
+    bool Open(const WindowOptions& options);
+    // Opens the audio device and synthesises every clip. Without a device the game stays
+    // silent (one log line) and this returns false.
+    bool OpenAudio();
+
+    Engine& engine();
+
+    // Runs one frame: input, the engine's step, sounds, drawing and presenting. While the game
+    // is idle it first waits for input and draws nothing if none comes. False once quitting.
+    bool Frame();
+    // Runs frames until the game or the window quits.
+    void Run();
+    bool quitting() const;
+    long presentedFrames() const;
+
+    // Every frame lasts exactly dt seconds of game time and the loop never sleeps (0: measured).
+    void SetFixedStep(float dt);
+    // Writes the canvas of the next drawn frame, at the window's pixel size, to a PNG.
+    void RequestScreenshot(std::string path);
+    // True once a requested screenshot was written.
+    bool screenshotWritten() const;
+    // Called after each present with the count of frames presented so far.
+    std::function<void(long)> onPresented;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bm::sdl

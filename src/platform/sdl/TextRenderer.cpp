@@ -1,0 +1,364 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Log.h"
+
+namespace bm::sdl {
+
+namespace {
+
+// Families tried in order; the last resort is whatever fontconfig offers.
+const std::vector<const char*>& FamiliesFor(FontFace face) {
+    static const std::vector<const char*> serif{"EB Garamond", "Linux Libertine O", "Linux Libertine", "DejaVu Sans"};
+    static const std::vector<const char*> sans{"DejaVu Sans"};
+    return face == FontFace::Serif ? serif : sans;
+}
+
+struct Match {
+    std::string path;
+    bool bold = false;
+    bool italic = false;
+};
+
+bool HasWord(const std::string& text, const char* word) { return strcasestr(text.c_str(), word) != nullptr; }
+
+// The best file of a family for a style, judged by the style names (some families carry one
+// weight value for every file) and then by fontconfig's weight and slant.
+bool MatchFont(const char* family, bool bold, bool italic, Match& out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SCALABLE, nullptr);
+    if (!pattern || !objects) {
+        if (pattern) FcPatternDestroy(pattern);
+        if (objects) FcObjectSetDestroy(objects);
+        return false;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set) return false;
+    int best = -1000;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        FcChar8* file = nullptr;
+        FcChar8* styleText = nullptr;
+        FcBool scalable = FcTrue;
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetBool(p, FC_SCALABLE, 0, &scalable);
+        if (!scalable) continue;
+        FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+        std::string style;
+        if (FcPatternGetString(p, FC_STYLE, 0, &styleText) == FcResultMatch) style = reinterpret_cast<const char*>(styleText);
+        const bool named = HasWord(style, "Regular") || HasWord(style, "Book") || HasWord(style, "Roman") ||
+                           HasWord(style, "Italic") || HasWord(style, "Oblique") || HasWord(style, "Bold");
+        const bool isBold = named ? (HasWord(style, "Bold") && !HasWord(style, "Semi") && !HasWord(style, "Demi"))
+                                  : weight >= FC_WEIGHT_BOLD;
+        const bool isItalic = HasWord(style, "Italic") || HasWord(style, "Oblique") || slant != FC_SLANT_ROMAN;
+        int score = (isBold == bold ? 10 : 0) + (isItalic == italic ? 10 : 0);
+        for (const char* odd : {"Condensed", "Light", "Thin", "Semi", "Demi", "Medium", "Black", "Heavy", "Mono"})
+            if (HasWord(style, odd)) score -= 6;
+        // Optical sizes: the text cut ("12") reads best at our sizes.
+        if (HasWord(style, "12")) score += 1;
+        if (score > best) {
+            best = score;
+            out.path = reinterpret_cast<const char*>(file);
+            out.bold = isBold;
+            out.italic = isItalic;
+        }
+    }
+    FcFontSetDestroy(set);
+    return best > -1000;
+}
+
+struct Style {
+    FontFace face = FontFace::Sans;
+    bool bold = false;
+    bool italic = false;
+    SDL_Color color{255, 255, 255, 255};
+};
+
+struct Token {
+    enum Kind { Word, Space, Break } kind = Word;
+    std::string text;
+    int style = 0;
+};
+
+struct Segment {
+    std::string text;
+    int style = 0;
+    int x = 0;
+    int w = 0;
+};
+
+struct Line {
+    std::vector<Segment> segments;
+    int width = 0;
+};
+
+SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
+
+int Measure(TTF_Font* font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+}  // namespace
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+const FontLibrary::File& FontLibrary::FileFor(FontFace face, bool bold, bool italic) {
+    const auto key = std::make_tuple(int(face), bold, italic);
+    auto it = files_.find(key);
+    if (it != files_.end()) return it->second;
+    File file;
+    Match m;
+    bool found = false;
+    for (const char* family : FamiliesFor(face))
+        if ((found = MatchFont(family, bold, italic, m))) break;
+    if (!found) {
+        // Whatever fontconfig offers for a plain sans-serif.
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        if (pattern) {
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+                FcChar8* path = nullptr;
+                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+                    m.path = reinterpret_cast<const char*>(path);
+                    found = true;
+                }
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
+        }
+    }
+    if (found) {
+        file.path = m.path;
+        if (bold && !m.bold) file.syntheticStyle |= TTF_STYLE_BOLD;
+        if (italic && !m.italic) file.syntheticStyle |= TTF_STYLE_ITALIC;
+    } else if (!warned_ && log_) {
+        warned_ = true;
+        log_->Write("No font found through fontconfig; texts are not drawn");
+    }
+    return files_.emplace(key, file).first->second;
+}
+
+TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize, int outline) {
+    const File& file = FileFor(face, bold, italic);
+    if (file.path.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const auto key = std::make_tuple(file.path, pixelSize, outline, file.syntheticStyle);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(file.path.c_str(), pixelSize);
+    if (font) {
+        TTF_SetFontStyle(font, file.syntheticStyle);
+        TTF_SetFontOutline(font, outline);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    } else if (log_) {
+        log_->Write("Cannot open font " + file.path + ": " + TTF_GetError());
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [text, layout] : cache_) Free(layout);
+}
+
+void TextRenderer::Free(Layout& layout) {
+    for (auto& p : layout.pieces)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    layout.pieces.clear();
+}
+
+std::string TextRenderer::KeyOf(const Text& t, const SDL_FRect& box, float scale) const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,
+                  t.color.g, t.color.b, int(std::lround(box.w)), int(std::lround(box.h)), int(t.align), int(t.valign),
+                  int(t.face), t.bold, t.wrap, t.outline, t.shadow, t.shrinkToFit, double(t.lineSpacing));
+    return t.text + buf;
+}
+
+void TextRenderer::Draw(const Text& text, const SDL_FRect& box, float scale, float alpha) {
+    if (text.text.empty() || box.w <= 0.0f) return;
+    const float a = alpha * float(text.color.a) / 255.0f;
+    if (a <= 0.0f) return;
+    Layout& layout = cache_[&text];
+    layout.used = true;
+    std::string key = KeyOf(text, box, scale);
+    if (layout.key != key) {
+        Free(layout);
+        layout.key = std::move(key);
+        Build(layout, text, box, scale);
+    }
+    const Uint8 alphaByte = Uint8(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (text.shadow) {
+        const float off = std::max(1.0f, std::round(scale));
+        for (const Piece& p : layout.pieces) {
+            if (p.outline) continue;
+            SDL_SetTextureColorMod(p.texture, 0, 0, 0);
+            SDL_SetTextureAlphaMod(p.texture, Uint8(alphaByte * 0.6f));
+            const SDL_FRect dst{std::round(box.x) + p.x + off, std::round(box.y) + p.y + off, float(p.w), float(p.h)};
+            SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+            SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+        }
+    }
+    for (const Piece& p : layout.pieces) {
+        SDL_SetTextureAlphaMod(p.texture, p.outline ? Uint8(alphaByte * 0.85f) : alphaByte);
+        const SDL_FRect dst{std::round(box.x) + p.x, std::round(box.y) + p.y, float(p.w), float(p.h)};
+        SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+    }
+}
+
+void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, float scale) {
+    // Styles and tokens of the runs.
+    std::vector<Style> styles;
+    std::vector<Token> tokens;
+    for (const TextRun& run : t.Runs()) {
+        Style s;
+        s.face = t.face;
+        s.bold = t.bold || run.bold;
+        s.italic = run.italic;
+        s.color = ToSdl(run.color.value_or(t.color));
+        styles.push_back(s);
+        const int style = int(styles.size()) - 1;
+        std::string word;
+        auto flush = [&] {
+            if (!word.empty()) tokens.push_back(Token{Token::Word, std::move(word), style});
+            word.clear();
+        };
+        for (char c : run.text) {
+            if (c == '\n') {
+                flush();
+                tokens.push_back(Token{Token::Break, "", style});
+            } else if (c == ' ') {
+                flush();
+                tokens.push_back(Token{Token::Space, " ", style});
+            } else {
+                word += c;
+            }
+        }
+        flush();
+    }
+    if (tokens.empty()) return;
+
+    const int width = int(std::lround(box.w));
+    const int height = int(std::lround(box.h));
+    const int basePx = std::max(4, int(std::lround(t.fontSize * scale)));
+    int px = basePx;
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    int baseAscent = 0;
+    for (;;) {
+        auto font = [&](int style) { return fonts_.Get(t.face, styles[size_t(style)].bold, styles[size_t(style)].italic, px); };
+        TTF_Font* base = fonts_.Get(t.face, t.bold, false, px);
+        if (!base) return;
+        lineHeight = std::max(1, int(std::lround(float(TTF_FontLineSkip(base)) * t.lineSpacing)));
+        baseAscent = TTF_FontAscent(base);
+        lines.assign(1, Line{});
+        // Appends text to the line, merging with the last segment of the same style.
+        auto append = [&](Line& line, const std::string& text, int style) {
+            if (!line.segments.empty() && line.segments.back().style == style) {
+                Segment& s = line.segments.back();
+                s.text += text;
+                s.w = Measure(font(style), s.text);
+            } else {
+                line.segments.push_back(Segment{text, style, line.width, Measure(font(style), text)});
+            }
+            line.width = line.segments.back().x + line.segments.back().w;
+        };
+        std::string pendingSpace;
+        int pendingStyle = 0;
+        for (const Token& tok : tokens) {
+            if (tok.kind == Token::Break) {
+                lines.push_back(Line{});
+                pendingSpace.clear();
+            } else if (tok.kind == Token::Space) {
+                if (pendingSpace.empty()) pendingStyle = tok.style;
+                pendingSpace += ' ';
+            } else {
+                Line& line = lines.back();
+                const int spaceW = pendingSpace.empty() ? 0 : Measure(font(pendingStyle), pendingSpace);
+                const int wordW = Measure(font(tok.style), tok.text);
+                if (t.wrap && !line.segments.empty() && line.width + spaceW + wordW > width) {
+                    lines.push_back(Line{});
+                } else if (!pendingSpace.empty()) {
+                    append(line, pendingSpace, pendingStyle);
+                }
+                pendingSpace.clear();
+                append(lines.back(), tok.text, tok.style);
+            }
+        }
+        if (!t.shrinkToFit || px <= basePx / 2) break;
+        int widest = 0;
+        for (auto& l : lines) widest = std::max(widest, l.width);
+        const int total = lineHeight * int(lines.size());
+        if (widest <= width + 1 && total <= height + 1) break;
+        px = std::max(basePx / 2, int(float(px) * 0.9f));
+    }
+
+    const int outline = t.outline ? std::max(1, int(std::lround(scale))) : 0;
+    const int total = lineHeight * int(lines.size());
+    int y = 0;
+    if (t.valign == VAlign::Middle) y = (height - total) / 2;
+    else if (t.valign == VAlign::Bottom) y = height - total;
+    for (const Line& line : lines) {
+        int x0 = 0;
+        if (t.align == HAlign::Center) x0 = (width - line.width) / 2;
+        else if (t.align == HAlign::Right) x0 = width - line.width;
+        for (const Segment& seg : line.segments) {
+            const Style& st = styles[size_t(seg.style)];
+            TTF_Font* font = fonts_.Get(t.face, st.bold, st.italic, px);
+            if (!font) continue;
+            const int dy = baseAscent - TTF_FontAscent(font);
+            auto add = [&](TTF_Font* f, SDL_Color colour, int off, bool isOutline) {
+                SDL_Surface* surface = TTF_RenderUTF8_Blended(f, seg.text.c_str(), colour);
+                if (!surface) return;
+                SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+                if (tex) {
+                    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                    layout.pieces.push_back(
+                        Piece{tex, float(x0 + seg.x - off), float(y + dy - off), surface->w, surface->h, isOutline});
+                }
+                SDL_FreeSurface(surface);
+            };
+            if (outline > 0)
+                if (TTF_Font* of = fonts_.Get(t.face, st.bold, st.italic, px, outline))
+                    add(of, SDL_Color{0, 0, 0, 255}, outline, true);
+            add(font, st.color, 0, false);
+        }
+        y += lineHeight;
+    }
+    // Outlines go under every fill.
+    std::stable_partition(layout.pieces.begin(), layout.pieces.end(), [](const Piece& p) { return p.outline; });
+}
+
+void TextRenderer::EndFrame() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->second.used) {
+            Free(it->second);
+            it = cache_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace bm::sdl
