@@ -52,6 +52,7 @@ struct SdlApp::Impl {
     bool quit = false;
     bool redraw = true;
     bool wasIdle = false;
+    int idleStreak = 0;
     float fixedStep = 0.0f;
     long presented = 0;
     Uint64 lastCounter = 0;
@@ -271,8 +272,11 @@ bool SdlApp::Frame() {
     if (m.quit || !m.renderer) return false;
     FrameInput in;
     in.pointer = m.pointer;
-    const bool idle = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && !m.redraw && m.held.empty();
-    if (idle) {
+    // One more frame runs after the game turns idle, so first-frame work of what was just
+    // shown is drawn before the loop sleeps.
+    const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && m.held.empty();
+    m.idleStreak = idleNow ? m.idleStreak + 1 : 0;
+    if (m.idleStreak >= 2 && !m.redraw) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, kIdleWaitMs)) {
             m.wasIdle = true;
