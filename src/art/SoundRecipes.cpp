@@ -199,32 +199,46 @@ struct Noise {
 void Render(const Voice& v, int voiceIndex, int sampleRate, std::vector<float>& out) {
     const float rate = static_cast<float>(sampleRate);
     const int first = static_cast<int>(v.start * rate);
-    const int count = std::max(1, static_cast<int>(v.dur * rate));
+    const int count =
+        std::min(std::max(1, static_cast<int>(v.dur * rate)), static_cast<int>(out.size()) - first);
     // The last 8 % (at least 4 ms) fades to silence so a voice never ends in a click.
     const float fade = std::max(0.004f, v.dur * 0.08f);
-    const float ratio = v.f1 / v.f0;
+    // The sweep and the decay advance by a constant factor per sample.
+    const float sweepStep = std::pow(v.f1 / v.f0, 1.0f / (v.dur * rate));
+    const float decayStep = std::exp(-v.decay / rate);
+    const int attackSamples = static_cast<int>(v.attack * rate);
     Noise noise{static_cast<uint32_t>(0x9E3779B9u * static_cast<uint32_t>(voiceIndex + 1))};
+    float freq = v.f0;
+    float env = attackSamples > 0 ? 0.0f : 1.0f;
     float phase = 0;
     float low = 0;
-    for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
+    float a = 0;
+    for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / rate;
-        const float u = t / v.dur;
-        float freq = v.f0 * std::pow(ratio, u);
-        float env = v.attack > 0 && t < v.attack ? t / v.attack : std::exp(-v.decay * (t - v.attack));
-        if (v.dur - t < fade) env *= std::max(0.0f, (v.dur - t) / fade);
+        if (i < attackSamples) {
+            env = static_cast<float>(i) / static_cast<float>(attackSamples);
+        } else if (i > attackSamples) {
+            env *= decayStep;
+        } else {
+            env = 1.0f;
+        }
+        float level = env;
+        if (v.dur - t < fade) level *= std::max(0.0f, (v.dur - t) / fade);
         float s = 0;
         switch (v.wave) {
             case Wave::Noise:
             case Wave::HighNoise: {
-                const float a = 1.0f - std::exp(-kTwoPi * freq / rate);
+                // The filter follows the sweep; its coefficient is refreshed every 32 samples.
+                if ((i & 31) == 0) a = 1.0f - std::exp(-kTwoPi * freq / rate);
                 const float x = noise.Next();
                 low += a * (x - low);
                 s = v.wave == Wave::Noise ? low : x - low;
                 break;
             }
             default: {
-                if (v.vibDepth > 0) freq *= 1.0f + v.vibDepth * std::sin(kTwoPi * v.vibHz * t);
-                phase += freq / rate;
+                float f = freq;
+                if (v.vibDepth > 0) f *= 1.0f + v.vibDepth * std::sin(kTwoPi * v.vibHz * t);
+                phase += f / rate;
                 phase -= std::floor(phase);
                 if (v.wave == Wave::Sine) s = std::sin(kTwoPi * phase);
                 if (v.wave == Wave::Triangle) s = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
@@ -233,7 +247,8 @@ void Render(const Voice& v, int voiceIndex, int sampleRate, std::vector<float>& 
                 break;
             }
         }
-        out[static_cast<size_t>(first + i)] += s * env * v.amp;
+        out[static_cast<size_t>(first + i)] += s * level * v.amp;
+        freq *= sweepStep;
     }
 }
 

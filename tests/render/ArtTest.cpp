@@ -141,6 +141,32 @@ TEST(ArtTest, RasterisesAtTheDrawnSize) {
     EXPECT_FALSE(sdl::SummariseSvg("not svg at all", 64, 64).ok && sdl::SummariseSvg("", 64, 64).ok);
 }
 
+TEST(ArtTest, BarsAndButtonsStretchToTheirDrawnShape) {
+    std::string bar = *SvgFor("ui/bar/health");
+    // Kept aspect: 240 × 20 fits 300 × 40 as 300 × 25.
+    sdl::RasterSummary kept = sdl::SummariseSvg(bar, 300, 40);
+    EXPECT_EQ(kept.width, 300);
+    EXPECT_EQ(kept.height, 25);
+    sdl::RasterSummary stretched = sdl::SummariseSvg(bar, 300, 40, true);
+    ASSERT_TRUE(stretched.ok);
+    EXPECT_EQ(stretched.width, 300);
+    EXPECT_EQ(stretched.height, 40);
+    EXPECT_GT(stretched.visiblePixels, 300 * 40 * 8 / 10) << "the fill covers the stretched bar";
+}
+
+TEST(ArtTest, SurfaceCacheRasterisesEachSizeOnce) {
+    sdl::SpriteSurfaceCache cache;
+    SDL_Surface* a = cache.Get("icon/coin", 32, 32);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get("icon/coin", 32, 32), a);
+    EXPECT_NE(cache.Get("icon/coin", 64, 64), a);
+    EXPECT_NE(cache.Get("icon/coin", 64, 64, true), nullptr);
+    EXPECT_EQ(cache.Get("no/such/sprite", 32, 32), nullptr);
+    EXPECT_EQ(cache.Size(), 3u);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+}
+
 TEST(ArtTest, ContactSheetIsWritten) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir ? dir : "/tmp") + "/brawlmora_contact_test.png";

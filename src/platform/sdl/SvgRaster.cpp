@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <set>
 
+#include "art/ArtCatalog.h"
+
 namespace bm::sdl {
 
 SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height) {
@@ -21,6 +23,48 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height) {
     return converted;
 }
 
+SDL_Surface* RasteriseSvgStretched(std::string_view svg, int width, int height) {
+    if (width <= 0 || height <= 0) return RasteriseSvg(svg, width, height);
+    // Give the root element the wanted size and let the view box stretch into it.
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos) return nullptr;
+    std::string tag(svg.substr(open, close - open));
+    for (const char* attr : {" width=\"", " height=\"", " preserveAspectRatio=\""}) {
+        size_t at = tag.find(attr);
+        if (at == std::string::npos) continue;
+        size_t end = tag.find('"', at + std::char_traits<char>::length(attr));
+        if (end != std::string::npos) tag.erase(at, end + 1 - at);
+    }
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
+    std::string text(svg.substr(0, open));
+    text += tag;
+    text += svg.substr(close);
+    return RasteriseSvg(text, width, height);
+}
+
+SpriteSurfaceCache::~SpriteSurfaceCache() {
+    Clear();
+}
+
+SDL_Surface* SpriteSurfaceCache::Get(std::string_view id, int width, int height, bool stretch) {
+    std::string key(id);
+    key += '@' + std::to_string(width) + 'x' + std::to_string(height) + (stretch ? "s" : "");
+    auto it = entries_.find(key);
+    if (it != entries_.end()) return it->second;
+    std::optional<std::string> svg = art::SvgFor(id);
+    if (!svg) return nullptr;
+    SDL_Surface* s = stretch ? RasteriseSvgStretched(*svg, width, height) : RasteriseSvg(*svg, width, height);
+    if (s) entries_.emplace(std::move(key), s);
+    return s;
+}
+
+void SpriteSurfaceCache::Clear() {
+    for (auto& [key, surface] : entries_) SDL_FreeSurface(surface);
+    entries_.clear();
+}
+
 bool WritePng(SDL_Surface* surface, const std::string& path) {
     if (!surface) return false;
     if (IMG_SavePNG(surface, path.c_str()) != 0) {
@@ -30,9 +74,9 @@ bool WritePng(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
-RasterSummary SummariseSvg(std::string_view svg, int width, int height) {
+RasterSummary SummariseSvg(std::string_view svg, int width, int height, bool stretch) {
     RasterSummary summary;
-    SDL_Surface* s = RasteriseSvg(svg, width, height);
+    SDL_Surface* s = stretch ? RasteriseSvgStretched(svg, width, height) : RasteriseSvg(svg, width, height);
     if (!s) return summary;
     summary.ok = true;
     summary.width = s->w;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct SDL_Surface;
 
@@ -13,6 +14,27 @@ namespace bm::sdl {
 // 0 follows from the other). Returns a 32-bit RGBA surface the caller frees with
 // SDL_FreeSurface, or nullptr when the text does not parse.
 SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height);
+
+// Rasterises to exactly width × height pixels, stretching the picture when the aspect differs
+// (bars, buttons and frames drawn wider or taller than their natural shape).
+SDL_Surface* RasteriseSvgStretched(std::string_view svg, int width, int height);
+
+// The art catalogue's sprites rasterised on first use and kept by id and pixel size. Owns its
+// surfaces; they stay valid until Clear or destruction.
+class SpriteSurfaceCache {
+public:
+    SpriteSurfaceCache() = default;
+    SpriteSurfaceCache(const SpriteSurfaceCache&) = delete;
+    SpriteSurfaceCache& operator=(const SpriteSurfaceCache&) = delete;
+    ~SpriteSurfaceCache();
+    // The sprite at this size (stretched to it when asked), or nullptr for an unknown id.
+    SDL_Surface* Get(std::string_view id, int width, int height, bool stretch = false);
+    void Clear();
+    size_t Size() const { return entries_.size(); }
+
+private:
+    std::unordered_map<std::string, SDL_Surface*> entries_;
+};
 
 // Writes a surface as a PNG file; false (with the reason in the log) on failure.
 bool WritePng(SDL_Surface* surface, const std::string& path);
@@ -25,7 +47,7 @@ struct RasterSummary {
     int visiblePixels = 0;    // pixels with opacity above one eighth
     int distinctColours = 0;  // distinct opaque colours, counted up to 64
 };
-RasterSummary SummariseSvg(std::string_view svg, int width, int height);
+RasterSummary SummariseSvg(std::string_view svg, int width, int height, bool stretch = false);
 
 // Rasterises and writes one PNG; false on failure.
 bool WriteSvgPng(std::string_view svg, int width, int height, const std::string& path);
