@@ -346,7 +346,7 @@ void ScorePanel::OpenDialog(const ScoreDialog& d) {
         else
             dialog.SetDelta(l.label, l.from, l.to, l.withSign, l.suffix);
     }
-    dialog.SetButton(1, "OK", Callback(gameObject(), "ShowNewAbility"));
+    dialog.SetButton(1, "OK", &gameObject(), "ShowNewAbility");
 #else
     (void)d;
 #endif

@@ -11,6 +11,13 @@
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
 
+#if __has_include("scene/PopupBuilder.h")
+#include "abilities/AbilityInfo.h"
+#include "scene/PopupBuilder.h"
+#include "ui/PopupDialog.h"
+#define BM_TEST_DIALOGS 1
+#endif
+
 namespace bm {
 namespace {
 
@@ -26,6 +33,9 @@ protected:
         game->mainMenu = &mainMenu->gameObject();
         game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
         panel = &BuildScorePanel(canvas, *game);
+#ifdef BM_TEST_DIALOGS
+        game->mainPopup = &BuildPopupDialog(canvas, game);
+#endif
         session->state.playerClass = PC::WARRIOR;
         session->state.gameMode = GM::STORY;
         session->state.level = 1;
@@ -180,6 +190,72 @@ TEST_F(ScorePanelTest, CrossingRanksAnnouncesRankThenEachAbility) {
     EXPECT_EQ(panel->oldNumAbils(), 7);
     EXPECT_EQ(gs().rank, 35);
 }
+
+#ifdef BM_TEST_DIALOGS
+TEST_F(ScorePanelTest, RankUpDialogThenOneDialogPerAbility) {
+    gs().gameMode = GM::ULTIMATE;
+    gs().rank = 35;
+    gs().rank_xp = 4000000;
+    gs().boss_kills = 22;
+    Open();
+    SkipAll();
+    app.RunFrames(1);
+    ASSERT_EQ(game->TopWindow(), &game->mainPopup->gameObject());
+    EXPECT_TRUE(app.IsShown("ScorePanel"));  // a dialog does not hide the panel
+    EXPECT_EQ(app.TextOf("PopupTitle"), "NEW RANK");
+    EXPECT_EQ(app.TextOf("PopupDesc"), GameState::RankName(PC::WARRIOR, 35) + " → " + GameState::RankName(PC::WARRIOR, 37));
+    EXPECT_EQ(app.TextOf("PopupDeltaLabel1"), "Health boost");
+    EXPECT_EQ(app.TextOf("PopupDeltaLabel6"), "Coin drop boost");
+    EXPECT_TRUE(app.IsShown("PopupDelta6"));
+    EXPECT_FALSE(game->mainPopup->AllowBackClose());
+    EXPECT_FALSE(app.IsShown("PopupClose"));
+
+    // Rank 36 unlocks abilities 5 and 6: two upgrade dialogs follow, one per "OK".
+    for (int a : {5, 6}) {
+        SCOPED_TRACE(a);
+        ASSERT_TRUE(app.TapObject("PopupButton1"));
+        app.RunFrames(1);
+        ASSERT_EQ(game->TopWindow(), &game->mainPopup->gameObject());
+        EXPECT_EQ(app.TextOf("PopupTitle"), "ABILITY UPGRADE");
+        EXPECT_EQ(app.TextOf("PopupDesc"),
+                  AbilityInfo::GetName(PC::WARRIOR, a - 3) + " → " + AbilityInfo::GetName(PC::WARRIOR, a));
+        EXPECT_TRUE(app.IsShown("PopupImage"));
+    }
+    ASSERT_TRUE(app.TapObject("PopupButton1"));
+    app.RunFrames(1);
+    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
+    EXPECT_EQ(gs().rank, 35);
+
+    ASSERT_TRUE(app.TapObject("ContinueButton"));
+    app.RunFrames(1);
+    EXPECT_EQ(gs().rank, 37);
+    EXPECT_EQ(gs().rank_xp, 5265000);
+    EXPECT_EQ(game->TopWindow(), game->mainMenu);
+}
+
+TEST_F(ScorePanelTest, FirstRankUpAnnouncesANewAbility) {
+    // Rank 3 to 4 unlocks the second ability of the class.
+    gs().playerClass = PC::MAGE;
+    gs().rank = 3;
+    gs().rank_xp = 400;
+    gs().boss_kills = 3;  // 450 points
+    Open();
+    SkipAll();
+    app.RunFrames(1);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "NEW RANK");
+    ASSERT_TRUE(app.TapObject("PopupButton1"));
+    app.RunFrames(1);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "NEW ABILITY");
+    EXPECT_EQ(app.TextOf("PopupDesc"), AbilityInfo::GetName(PC::MAGE, 1));
+    EXPECT_EQ(app.TextOf("PopupDeltaLabel1"), "Damage");
+    EXPECT_EQ(app.TextOf("PopupDeltaValue1"), "1800%");
+    EXPECT_EQ(app.TextOf("PopupDeltaLabel2"), "Cooldown");
+    EXPECT_FALSE(app.IsShown("PopupDelta3"));
+    ASSERT_TRUE(app.TapObject("PopupButton1"));
+    app.RunFrames(1);
+    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
+}
+#endif
 
 TEST_F(ScorePanelTest, NoRankUpWithoutCrossing) {
     gs().rank = 3;
