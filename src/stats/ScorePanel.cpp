@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "abilities/AbilityController.h"
 #include "abilities/AbilityInfo.h"
 #include "art/ArtCatalog.h"
 #include "core/GameController.h"
@@ -14,18 +15,11 @@
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "stats/GameStatistics.h"
+#include "ui/PopupDialog.h"
 
 #if __has_include("ui/StatusBar.h")
 #include "ui/StatusBar.h"
 #define BM_HAVE_STATUS_BAR 1
-#endif
-#if __has_include("ui/PopupDialog.h")
-#include "ui/PopupDialog.h"
-#define BM_HAVE_POPUP_DIALOG 1
-#endif
-#if __has_include("abilities/AbilityController.h")
-#include "abilities/AbilityController.h"
-#define BM_HAVE_ABILITY_CONTROLLER 1
 #endif
 
 namespace bm {
@@ -216,9 +210,7 @@ void ScorePanel::OnEnable() {
     committed_ = false;
     displayDone_ = false;
 
-#ifdef BM_HAVE_ABILITY_CONTROLLER
     if (game->ability) game->ability->StopAbilities();
-#endif
 
     values_ = ComputeValues(state, session.stats);
     if (bossesLabel) bossesLabel->text = values_.goalLabel;
@@ -334,7 +326,6 @@ Routine ScorePanel::DisplayLoop() {
 }
 
 void ScorePanel::OpenDialog(const ScoreDialog& d) {
-#ifdef BM_HAVE_POPUP_DIALOG
     if (!game || !game->mainPopup) return;
     PopupDialog& dialog = game->OpenMainPopup(d.title);
     dialog.CloseControl(false, 300);
@@ -347,9 +338,6 @@ void ScorePanel::OpenDialog(const ScoreDialog& d) {
             dialog.SetDelta(l.label, l.from, l.to, l.withSign, l.suffix);
     }
     dialog.SetButton(1, "OK", &gameObject(), "ShowNewAbility");
-#else
-    (void)d;
-#endif
 }
 
 void ScorePanel::ShowRankUp(int32_t oldRank, int32_t rank) {

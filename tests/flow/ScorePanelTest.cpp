@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "abilities/AbilityController.h"
+#include "abilities/AbilityInfo.h"
 #include "core/GameController.h"
 #include "core/Ranks.h"
 #include "core/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
+#include "scene/AbilityBarBuilder.h"
 #include "scene/MenuBuilder.h"
+#include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
 #include "stats/ScorePanel.h"
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
-
-#if __has_include("scene/PopupBuilder.h")
-#include "abilities/AbilityInfo.h"
-#include "scene/PopupBuilder.h"
 #include "ui/PopupDialog.h"
-#define BM_TEST_DIALOGS 1
-#endif
+
 
 namespace bm {
 namespace {
@@ -33,9 +32,7 @@ protected:
         game->mainMenu = &mainMenu->gameObject();
         game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
         panel = &BuildScorePanel(canvas, *game);
-#ifdef BM_TEST_DIALOGS
         game->mainPopup = &BuildPopupDialog(canvas, game);
-#endif
         session->state.playerClass = PC::WARRIOR;
         session->state.gameMode = GM::STORY;
         session->state.level = 1;
@@ -191,7 +188,6 @@ TEST_F(ScorePanelTest, CrossingRanksAnnouncesRankThenEachAbility) {
     EXPECT_EQ(gs().rank, 35);
 }
 
-#ifdef BM_TEST_DIALOGS
 TEST_F(ScorePanelTest, RankUpDialogThenOneDialogPerAbility) {
     gs().gameMode = GM::ULTIMATE;
     gs().rank = 35;
@@ -255,7 +251,17 @@ TEST_F(ScorePanelTest, FirstRankUpAnnouncesANewAbility) {
     app.RunFrames(1);
     EXPECT_EQ(game->TopWindow(), &panel->gameObject());
 }
-#endif
+
+TEST_F(ScorePanelTest, OpeningStopsTheAbilities) {
+    GameObject& hud = app.engine().ui().CreateChild("Hud");
+    game->hud = &hud;
+    AbilityController& bar = BuildAbilityBar(hud, *game, nullptr);
+    gs().rank = 12;
+    bar.StartAbilities();
+    ASSERT_EQ(bar.AbilityCount(), 3);
+    Open();
+    EXPECT_EQ(bar.AbilityCount(), 0);
+}
 
 TEST_F(ScorePanelTest, NoRankUpWithoutCrossing) {
     gs().rank = 3;
