@@ -318,6 +318,8 @@ void AbilityController::UpdateStones() {
 
 void AbilityController::ItemClicked(int id) {
     if (id < 0 || id >= static_cast<int>(abilities_.size())) return;
+    // A standing fight takes no abilities: no hits under the pause cover, no heal for the dead.
+    if (!game || IsPaused() || state().health <= 0) return;
     const std::shared_ptr<Ability> keep = abilities_[static_cast<size_t>(id)];
     keep->Trigger(audioSource);
 }

@@ -91,7 +91,7 @@ public:
     void StopAbilities();
     // Shows the indicator of every active stone; never hides one.
     void UpdateStones();
-    // A press on button id.
+    // A press on button id; ignored while the fight stands still (paused, or the player dead).
     void ItemClicked(int id);
     // Redraws the Divine Shield indicator from the charges left: their number (when counters
     // are on), or hidden once none is left.

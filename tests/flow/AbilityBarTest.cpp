@@ -422,10 +422,12 @@ TEST_F(AbilityBarTest, ALongFrameRunsOnlyOneStep) {
 
 TEST_F(AbilityBarTest, ClockStandsStillWhilePausedOrDead) {
     GameObject& cover = app.engine().ui().CreateChild("PauseCover");
-    game->pauseCover = &cover;
     Start(PC::ROGUE, 0);
+    game->pauseCover = &cover;
+    cover.SetActive(false);
     Ability& a = Ready(Type::POISON);
     bar->ItemClicked(ButtonIndex(Type::POISON));
+    cover.SetActive(true);
     const float cool = a.coolRemain;
     app.RunSeconds(5.0f);
     EXPECT_TRUE(hits.empty());
@@ -437,6 +439,26 @@ TEST_F(AbilityBarTest, ClockStandsStillWhilePausedOrDead) {
     gs().health = 1;
     app.RunSeconds(0.51f);
     EXPECT_EQ(hits.size(), 1u);
+}
+
+TEST_F(AbilityBarTest, NoAbilityIsUsedWhileTheFightStandsStill) {
+    GameObject& cover = app.engine().ui().CreateChild("PauseCover");
+    game->pauseCover = &cover;
+    Start(PC::CLERIC, 4);
+    Ability& heal = Ready(Type::HEAL);
+    Ready(Type::HOLY_SHOCK);
+    bar->ItemClicked(ButtonIndex(Type::HOLY_SHOCK));
+    EXPECT_TRUE(hits.empty());
+    cover.SetActive(false);
+    // A dead cleric cannot heal back to life; only a revival does that.
+    gs().health = 0;
+    bar->ItemClicked(ButtonIndex(Type::HEAL));
+    EXPECT_EQ(gs().health, 0);
+    EXPECT_FALSE(gs().abilHeal);
+    EXPECT_FLOAT_EQ(heal.coolRemain, 0);
+    gs().health = 10;
+    bar->ItemClicked(ButtonIndex(Type::HEAL));
+    EXPECT_EQ(gs().health, 510);
 }
 
 TEST_F(AbilityBarTest, UsingAnAbilityPlaysItsSoundAtTheEffectsVolume) {
