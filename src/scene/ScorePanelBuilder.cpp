@@ -5,11 +5,8 @@
 #include "core/GameController.h"
 #include "scene/Widgets.h"
 #include "stats/ScorePanel.h"
-
-#if __has_include("ui/StatusBar.h")
 #include "ui/StatusBar.h"
-#define BM_HAVE_STATUS_BAR 1
-#endif
+
 
 namespace bm {
 
@@ -75,11 +72,9 @@ ScorePanel& BuildScorePanel(GameObject& canvas, GameController& game) {
     score.nextRankText = &MakeLine(panel, "NextRank", 388, "Next rank :");
     MakeText(panel, "ScoreBarCaption", RectTransform::At(kLineX, 430, kLineW, 20), "Progress to the next rank",
              Caption(12));
-#ifdef BM_HAVE_STATUS_BAR
     StatusBar& bar = MakeStatusBar(panel, "ScoreBar", RectTransform::At(52, 456, StatusBar::kWidth, 24),
                                    StatusBar::Type::Prestige, art::BarSprites(), std::string(art::kBarFrame));
     score.scoreBar = &bar;
-#endif
 
     MakeButton(panel, "ContinueButton", RectTransform::At(100, 560, 160, 54), "Continue", ButtonStyle::Accept,
                [&score] { score.NextPanel(); }, 20);

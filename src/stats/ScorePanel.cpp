@@ -15,12 +15,9 @@
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "stats/GameStatistics.h"
+#include "ui/StatusBar.h"
 #include "ui/PopupDialog.h"
 
-#if __has_include("ui/StatusBar.h")
-#include "ui/StatusBar.h"
-#define BM_HAVE_STATUS_BAR 1
-#endif
 
 namespace bm {
 
@@ -260,7 +257,6 @@ void ScorePanel::ShowRank(int32_t rank, double rankXp) {
     if (rankText) rankText->text = std::string(kGood) + GameState::RankName(pc, rank) + kEnd;
     if (rankXpText) rankXpText->text = std::string(kGood) + std::to_string(static_cast<int64_t>(rankXp)) + kEnd;
     if (nextRankText) nextRankText->text = next > 0 ? std::to_string(next) : "None";
-#ifdef BM_HAVE_STATUS_BAR
     const int64_t prev = rank > 0 ? GameState::NextRank(rank - 1) : 0;
     if (scoreBar) {
         if (next > 0)
@@ -269,7 +265,6 @@ void ScorePanel::ShowRank(int32_t rank, double rankXp) {
         else
             scoreBar->SetBar(0.0f, 1.0f);
     }
-#endif
 }
 
 Routine ScorePanel::DisplayLoop() {

@@ -15,6 +15,7 @@
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
 #include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
 
 
 namespace bm {
@@ -47,6 +48,8 @@ protected:
         EXPECT_TRUE(app.RunUntil([this] { return app.IsShown("ItemsLine"); }, 5.0f));
         return app.engine().time() - start;
     }
+    // The visible length of the rank bar's fill (250 when full).
+    float BarFill() const { return panel->scoreBar->barMask->rect.sizeDelta.x; }
     void SkipAll() {
         app.Tap(180, 300);
         app.RunFrames(2);
@@ -75,6 +78,7 @@ TEST_F(ScorePanelTest, EmptyAttemptScoresNothingAndHidesTheBonus) {
     for (const char* t : {"CoinsText", "ItemsText", "BossesText", "ScoreText"}) EXPECT_EQ(app.TextOf(t), "0") << t;
     EXPECT_FALSE(app.IsShown("BonusLine"));
     EXPECT_EQ(app.TextOf("RankXpText"), "0");
+    EXPECT_FLOAT_EQ(BarFill(), 0.0f);
     EXPECT_EQ(app.audio().Count("spin"), 1);  // only the bar's, which does not move
     EXPECT_EQ(app.audio().Count("tick"), 4);
     EXPECT_EQ(panel->newRankXp(), 0);
@@ -144,6 +148,7 @@ TEST_F(ScorePanelTest, FirstTapShowsTheNumbersSecondEndsTheBar) {
     const int64_t shown = std::stoll(app.TextOf("RankXpText"));
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, panel->newRankXp());
+    EXPECT_GT(BarFill(), 0.0f);
     app.Tap(180, 300);
     app.RunFrames(1);
     EXPECT_TRUE(panel->displayDone());
@@ -271,6 +276,8 @@ TEST_F(ScorePanelTest, NoRankUpWithoutCrossing) {
     SkipAll();
     EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 3));
     EXPECT_EQ(app.TextOf("RankXpText"), "360");
+    // Rank 3 runs from 250 to 500.
+    EXPECT_NEAR(BarFill(), 250.0f * 110.0f / 250.0f, 0.01f);
     EXPECT_EQ(panel->oldNumAbils(), panel->newNumAbils());
 }
 
@@ -284,6 +291,7 @@ TEST_F(ScorePanelTest, TopRankShowsNone) {
     SkipAll();
     EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 50));
     EXPECT_EQ(app.TextOf("NextRankText"), "None");
+    EXPECT_FLOAT_EQ(BarFill(), 0.0f);
 }
 
 TEST_F(ScorePanelTest, ContinueCommitsSavesAndReturnsToTheMainMenu) {
