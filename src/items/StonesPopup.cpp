@@ -32,9 +32,11 @@ void StonesPopup::SetSprite(const std::string& sprite) {
         if (img) img->SetSprite(sprite);
 }
 
-void StonesPopup::SetPrices(const std::array<int, NUM_PACKS>& priceValues, GameObject* obj, const std::string& method) {
-    for (size_t i = 0; i < prices.size(); ++i)
-        if (prices[i]) prices[i]->text = std::to_string(static_cast<int64_t>(priceValues[i]) * 10);
+void StonesPopup::SetPrices(std::span<const int> priceValues, GameObject* obj, const std::string& method) {
+    for (size_t i = 0; i < prices.size(); ++i) {
+        if (!prices[i]) continue;
+        prices[i]->text = i < priceValues.size() ? std::to_string(static_cast<int64_t>(priceValues[i]) * 10) : "";
+    }
     msg_ = Callback(obj, method);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/Object.h"
@@ -33,9 +34,9 @@ public:
     // Every pack shows this stone kind.
     void SetStone(int stoneNum);
     void SetSprite(const std::string& sprite);
-    // Pack prices in tens of gems; each button shows ten times its entry. The chosen pack
-    // number is passed to method on obj.
-    void SetPrices(const std::array<int, NUM_PACKS>& priceValues, GameObject* obj, const std::string& method);
+    // Pack prices in tens of gems (one per pack); each button shows ten times its entry. The
+    // chosen pack number is passed to method on obj.
+    void SetPrices(std::span<const int> priceValues, GameObject* obj, const std::string& method);
     void SetCloseMsg(GameObject* obj, const std::string& method);
     // A pack button: closes the dialog, then reports the pack.
     void ButtonClicked(int id);

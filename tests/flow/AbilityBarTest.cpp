@@ -67,8 +67,9 @@ protected:
             }
         }
         ADD_FAILURE() << "no ability of type " << static_cast<int>(type);
-        static Ability* none = nullptr;
-        return *none;
+        // A stand-in without stats, so a failing case ends without a crash.
+        missing = std::make_unique<Ability>(*bar, nullptr, nullptr, nullptr);
+        return *missing;
     }
     void EquipLegendary(ItemInfo::Type type) {
         gs().equip[static_cast<size_t>(type) - 1] =
@@ -100,6 +101,7 @@ protected:
     std::vector<HitRecord> hits;
     std::vector<int64_t> heals;
     std::vector<Stun> stuns;
+    std::unique_ptr<Ability> missing;
 };
 
 TEST_F(AbilityBarTest, BarHoldsTheHighestUnlockedTierOfEachSlotInReverseOrder) {
