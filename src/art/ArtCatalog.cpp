@@ -156,6 +156,7 @@ Catalog Build() {
     c.Add(std::string(kRevivalImage), {128, 128}, [] { return parts::RevivalPicture(); });
     c.Add(std::string(kAttackHit), {160, 160}, [] { return parts::HitMarker(false); });
     c.Add(std::string(kMagicHit), {160, 160}, [] { return parts::HitMarker(true); });
+    c.Add(std::string(kSpark), {32, 32}, [] { return parts::Spark(); });
     c.Add(std::string(kAppIcon), {192, 192}, [] { return parts::AppIcon(); });
     // Chrome.
     for (const ChromeSpec& spec : kChrome) {

@@ -60,6 +60,7 @@ inline constexpr std::string_view kDeathImage = "picture/death";
 inline constexpr std::string_view kRevivalImage = "picture/revival";
 inline constexpr std::string_view kAttackHit = "fx/hit/attack";
 inline constexpr std::string_view kMagicHit = "fx/hit/magic";
+inline constexpr std::string_view kSpark = "fx/spark";  // a particle of the hit burst
 inline constexpr std::string_view kCoinPiece = "piece/coin";
 inline constexpr std::string_view kGemPiece = "piece/gem";
 inline constexpr std::string_view kCoinIcon = "icon/coin";

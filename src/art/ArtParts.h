@@ -33,6 +33,7 @@ std::string DeathPicture();
 std::string RevivalPicture();
 std::string AppIcon();
 std::string HitMarker(bool magic);
+std::string Spark();  // a particle of the hit burst
 
 // Interface chrome (UiArt.cpp), by its name after "ui/", on a canvas of w × h units.
 std::string Chrome(std::string_view name, float w, float h);

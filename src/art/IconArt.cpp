@@ -338,6 +338,13 @@ std::string AppIcon() {
     return Doc(192, 192, s, defs, 5);
 }
 
+std::string Spark() {
+    std::string s = Circle(16, 16, 15, "url(#spark)", 0);
+    s += Poly(StarPoints(16, 16, 4, 13, 3.5f), "#FFF1A8", 2);
+    std::string defs = RadialGradient("spark", 0.5f, 0.5f, 0.5f, {{0, "#FFE07A", 0.8f}, {1, "#FFE07A", 0}});
+    return Doc(32, 32, s, defs, 2);
+}
+
 std::string HitMarker(bool magic) {
     std::string s;
     if (magic) {

@@ -23,6 +23,11 @@ std::string S(std::string_view v) {
 
 std::string Frame(float w, float h, bool dialog) {
     std::string s = Rect(3, 3, w - 6, h - 6, 16, "url(#panel)", 4);
+    // A darker title band under a gold rule; the game writes the title into it.
+    s += Path(D("M", 9, 56, "L", 9, 20, "Q", 9, 9, 20, 9, "L", w - 20, 9, "Q", w - 9, 9, w - 9, 20, "L",
+                w - 9, 56, "Z"),
+              Darken(kPanel, 0.3f), 0);
+    s += Stroke(D("M", 24, 56, "L", w - 24, 56), S(kGoldU), 2);
     s += Rect(9, 9, w - 18, h - 18, 11, {}, 2, dialog ? S(kGoldU) : S(kEdge));
     // Gold studs at the corners.
     for (auto [x, y] :

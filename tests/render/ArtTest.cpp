@@ -47,7 +47,7 @@ TEST(ArtTest, EveryListHasItsCountAndOnlyKnownDistinctIds) {
           kCoinIcon,     kGemIcon,       kPotionIcon,    kAppIcon,       kPanelFrame,  kDialogFrame,
           kButtonAccept, kButtonDecline, kButtonNeutral, kButtonPressed, kCloseCross,  kArrowOpen,
           kArrowClose,   kBarFrame,      kPauseCover,    kItemSlot,      kCoolOverlay, kCheckboxOff,
-          kCheckboxOn,   kMenuButton,    kTapArea}) {
+          kCheckboxOn,   kMenuButton,    kTapArea,       kSpark}) {
         EXPECT_TRUE(SvgFor(id).has_value()) << id;
     }
     std::vector<std::string> all = AllSpriteIds();
