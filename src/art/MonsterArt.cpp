@@ -438,8 +438,23 @@ std::string CreatureBody(int type, int slot) {
 std::string Monster(int type, int slot, int stage) {
     const Creature& c = Creatures()[static_cast<size_t>(type * 5 + slot)];
     std::string body = GroundShadow(100, 188, c.at.floating ? 34 : 58);
-    // Floating creatures bob a little higher in the later stages' scenes.
     body += c.draw();
+    // In the second half of the Campaign the creatures are veterans: spiked shoulder bands on
+    // those that walk, a pair of circling motes on those that float.
+    if (stage % 10 >= 5) {
+        const Anchors& a = c.at;
+        if (a.floating) {
+            body += Circle(a.lx - 10, a.ly - 24, 9, "url(#halo)", 0) + Circle(a.lx - 10, a.ly - 24, 4, "$glow", 2);
+            body += Circle(a.rx + 10, a.ry - 30, 9, "url(#halo)", 0) + Circle(a.rx + 10, a.ry - 30, 4, "$glow", 2);
+        } else {
+            for (float sign : {-1.0f, 1.0f}) {
+                float x = sign < 0 ? a.lx : a.rx;
+                float y = sign < 0 ? a.ly : a.ry;
+                body += Ellipse(x, y, 9, 6, "$accd", 3);
+                body += Poly({x - 6, y - 4, x - 2 + sign * 4, y - 16, x + 4, y - 4}, "$metal", 2.5f);
+            }
+        }
+    }
     return Substitute(Doc(200, 200, body, GlowDefs()),
                       PaletteOf(kStagePalettes[static_cast<size_t>(stage % 10)]));
 }
