@@ -157,6 +157,10 @@ Catalog Build() {
     c.Add(std::string(kAttackHit), {160, 160}, [] { return parts::HitMarker(false); });
     c.Add(std::string(kMagicHit), {160, 160}, [] { return parts::HitMarker(true); });
     c.Add(std::string(kSpark), {32, 32}, [] { return parts::Spark(); });
+    c.Add(std::string(kModeCampaign), {96, 96}, [] { return parts::ModeIcon(0); });
+    c.Add(std::string(kModeEndless), {96, 96}, [] { return parts::ModeIcon(1); });
+    c.Add(std::string(kModeLair), {96, 96}, [] { return parts::ModeIcon(2); });
+    c.Add(std::string(kLock), {32, 32}, [] { return parts::Lock(); });
     c.Add(std::string(kAppIcon), {192, 192}, [] { return parts::AppIcon(); });
     // Chrome.
     for (const ChromeSpec& spec : kChrome) {

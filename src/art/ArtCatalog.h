@@ -67,6 +67,11 @@ inline constexpr std::string_view kCoinIcon = "icon/coin";
 inline constexpr std::string_view kGemIcon = "icon/gem";
 inline constexpr std::string_view kPotionIcon = "icon/potion";
 inline constexpr std::string_view kAppIcon = "icon/app";
+// The main menu's mode buttons and the padlock of a locked button.
+inline constexpr std::string_view kModeCampaign = "mode/campaign";
+inline constexpr std::string_view kModeEndless = "mode/endless";
+inline constexpr std::string_view kModeLair = "mode/lair";
+inline constexpr std::string_view kLock = "ui/lock";
 
 // Interface chrome.
 inline constexpr std::string_view kPanelFrame = "ui/panel";

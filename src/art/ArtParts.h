@@ -33,7 +33,9 @@ std::string DeathPicture();
 std::string RevivalPicture();
 std::string AppIcon();
 std::string HitMarker(bool magic);
-std::string Spark();  // a particle of the hit burst
+std::string Spark();             // a particle of the hit burst
+std::string ModeIcon(int mode);  // 0 Campaign, 1 Endless, 2 Boss Lair
+std::string Lock();
 
 // Interface chrome (UiArt.cpp), by its name after "ui/", on a canvas of w × h units.
 std::string Chrome(std::string_view name, float w, float h);

@@ -338,6 +338,44 @@ std::string AppIcon() {
     return Doc(192, 192, s, defs, 5);
 }
 
+std::string ModeIcon(int mode) {
+    std::string s = Circle(48, 48, 44, "url(#btn)", 4);
+    switch (mode) {
+        case 0:  // the Campaign: a keep with its banner on a hill
+            s += Path("M10 78 Q48 60 86 78 L86 84 Q48 96 10 84 Z", "#4E8A34", 3);
+            s += Rect(30, 40, 36, 34, 1, "#B7B19C") + Rect(38, 24, 20, 20, 1, "#C8C2AE");
+            s += Path("M30 40 L30 32 L36 32 L36 40 M42 40 L42 32 L48 32 M54 32 L60 32 L60 40 M66 40 L66 32",
+                      {}, 3);
+            s += Rect(43, 56, 10, 18, 4, "#4A3424", 2.5f);
+            s += Stroke("M48 24 L48 8", Ink(), 3) + Poly({48, 8, 66, 12, 48, 18}, "#D8383A", 2.5f);
+            break;
+        case 1: {  // Endless: a sword inside a never-ending loop
+            std::string loop = "M24 58 A26 26 0 1 1 70 62";
+            s += Stroke(loop, Ink(), 12) + Stroke(loop, "#6AF0FF", 6);
+            s += Poly({62, 54, 80, 60, 66, 74}, "#6AF0FF", 3);
+            s += Group(SwordEmblem(), "translate(48 48) scale(0.55) translate(-48 -48)");
+            break;
+        }
+        default:  // the Boss Lair: a horned gate glowing red
+            s += Circle(48, 54, 30, "url(#rage)", 0);
+            s += Path("M22 84 L22 46 Q22 22 48 22 Q74 22 74 46 L74 84 Z", "#4A4458");
+            s += Path("M32 84 L32 50 Q32 32 48 32 Q64 32 64 50 L64 84 Z", "#1A0E14", 3);
+            s += Path("M26 32 Q8 22 12 4 Q20 20 34 24 Z M70 32 Q88 22 84 4 Q76 20 62 24 Z",
+                      std::string(kBone), 3);
+            s += Circle(42, 56, 3.5f, "#FF5A3A", 0) + Circle(54, 56, 3.5f, "#FF5A3A", 0);
+            break;
+    }
+    const char* base = mode == 0 ? "#3E8A4A" : mode == 1 ? "#2A6A8A" : "#6A2A3A";
+    return Doc(96, 96, s, IconDefs(base));
+}
+
+std::string Lock() {
+    std::string s = Path("M10 16 L10 11 Q10 4 16 4 Q22 4 22 11 L22 16", {}, 3.5f, "#A9A48F");
+    s += Rect(6, 15, 20, 14, 3, std::string(kGoldI), 2.5f);
+    s += Circle(16, 21, 2.5f, Ink(), 0) + Rect(15, 22, 2, 4, 1, Ink(), 0);
+    return Doc(32, 32, s, {}, 2.5f);
+}
+
 std::string Spark() {
     std::string s = Circle(16, 16, 15, "url(#spark)", 0);
     s += Poly(StarPoints(16, 16, 4, 13, 3.5f), "#FFF1A8", 2);

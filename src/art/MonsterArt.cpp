@@ -444,8 +444,10 @@ std::string Monster(int type, int slot, int stage) {
     if (stage % 10 >= 5) {
         const Anchors& a = c.at;
         if (a.floating) {
-            body += Circle(a.lx - 10, a.ly - 24, 9, "url(#halo)", 0) + Circle(a.lx - 10, a.ly - 24, 4, "$glow", 2);
-            body += Circle(a.rx + 10, a.ry - 30, 9, "url(#halo)", 0) + Circle(a.rx + 10, a.ry - 30, 4, "$glow", 2);
+            body += Circle(a.lx - 10, a.ly - 24, 9, "url(#halo)", 0) +
+                    Circle(a.lx - 10, a.ly - 24, 4, "$glow", 2);
+            body += Circle(a.rx + 10, a.ry - 30, 9, "url(#halo)", 0) +
+                    Circle(a.rx + 10, a.ry - 30, 4, "$glow", 2);
         } else {
             for (float sign : {-1.0f, 1.0f}) {
                 float x = sign < 0 ? a.lx : a.rx;

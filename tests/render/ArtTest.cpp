@@ -43,11 +43,12 @@ TEST(ArtTest, EveryListHasItsCountAndOnlyKnownDistinctIds) {
         for (const std::string& id : ids) EXPECT_TRUE(SizeOf(id).has_value()) << id;
     }
     for (std::string_view id :
-         {kDeathImage,   kRevivalImage,  kAttackHit,     kMagicHit,      kCoinPiece,   kGemPiece,
-          kCoinIcon,     kGemIcon,       kPotionIcon,    kAppIcon,       kPanelFrame,  kDialogFrame,
-          kButtonAccept, kButtonDecline, kButtonNeutral, kButtonPressed, kCloseCross,  kArrowOpen,
-          kArrowClose,   kBarFrame,      kPauseCover,    kItemSlot,      kCoolOverlay, kCheckboxOff,
-          kCheckboxOn,   kMenuButton,    kTapArea,       kSpark}) {
+         {kDeathImage,   kRevivalImage,  kAttackHit,     kMagicHit,      kCoinPiece,    kGemPiece,
+          kCoinIcon,     kGemIcon,       kPotionIcon,    kAppIcon,       kPanelFrame,   kDialogFrame,
+          kButtonAccept, kButtonDecline, kButtonNeutral, kButtonPressed, kCloseCross,   kArrowOpen,
+          kArrowClose,   kBarFrame,      kPauseCover,    kItemSlot,      kCoolOverlay,  kCheckboxOff,
+          kCheckboxOn,   kMenuButton,    kTapArea,       kSpark,         kModeCampaign, kModeEndless,
+          kModeLair,     kLock}) {
         EXPECT_TRUE(SvgFor(id).has_value()) << id;
     }
     std::vector<std::string> all = AllSpriteIds();
