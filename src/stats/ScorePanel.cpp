@@ -204,12 +204,12 @@ void ScorePanel::OnEnable() {
     if (!game) return;
     Session& session = game->session();
     GameState& state = session.state;
-    committed_ = false;
     displayDone_ = false;
 
     if (game->ability) game->ability->StopAbilities();
 
     values_ = ComputeValues(state, session.stats);
+    resultPending_ = true;
     if (bossesLabel) bossesLabel->text = values_.goalLabel;
     if (bonusLabel) bonusLabel->text = BonusLabel(values_.bonusPercent);
     oldNumAbils_ = newNumAbils_ = AbilityInfo::UnlockedCount(state.rank);
@@ -349,8 +349,10 @@ void ScorePanel::ShowNewAbility() {
 }
 
 void ScorePanel::NextPanel() {
-    if (!game || committed_) return;
-    committed_ = true;
+    // Only a result computed when the panel was shown is committed, and only once: a stray call
+    // must not overwrite the rank experience with a stale or empty result.
+    if (!game || !resultPending_) return;
+    resultPending_ = false;
     Session& session = game->session();
     GameState& state = session.state;
     const int64_t gained = values_.newRankXp - state.rank_xp;

@@ -135,7 +135,8 @@ private:
     int oldNumAbils_ = 0;
     int newNumAbils_ = 0;
     bool displayDone_ = false;
-    bool committed_ = false;
+    // Values were computed on showing and NextPanel has not committed them yet.
+    bool resultPending_ = false;
 };
 
 }  // namespace bm

@@ -257,6 +257,16 @@ TEST_F(ScorePanelTest, FirstRankUpAnnouncesANewAbility) {
     EXPECT_EQ(game->TopWindow(), &panel->gameObject());
 }
 
+TEST_F(ScorePanelTest, ContinueWithoutAShownResultChangesNothing) {
+    gs().rank = 4;
+    gs().rank_xp = 1300;
+    panel->NextPanel();
+    EXPECT_EQ(gs().rank, 4);
+    EXPECT_EQ(gs().rank_xp, 1300);
+    EXPECT_EQ(gs().gameMode, GM::STORY);
+    EXPECT_EQ(game->GetWindowCount(), 0);
+}
+
 TEST_F(ScorePanelTest, OpeningStopsTheAbilities) {
     GameObject& hud = app.engine().ui().CreateChild("Hud");
     game->hud = &hud;
