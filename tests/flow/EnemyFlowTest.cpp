@@ -32,8 +32,11 @@ TEST(EnemyFlowTest, TapKillsStageOneMonsterAndCountersFollowTheCoins) {
     EXPECT_EQ(f.Caption(f.enemy->enemyNumDisplay), "Enemy 1 / 10");
     EXPECT_EQ(f.Caption(f.enemy->stageNumDisplay), "Stage 1 - 1");
 
+    EXPECT_EQ(f.enemy->healthBar->label->Plain(), std::to_string(f.enemy->maxHealth) + " / " + std::to_string(f.enemy->maxHealth));
     f.TapFight();
     EXPECT_LE(f.enemy->curHealth, 0);
+    // The killing hit leaves the health negative; the caption shows 0.
+    EXPECT_EQ(f.enemy->healthBar->label->Plain(), "0 / " + std::to_string(f.enemy->maxHealth));
     const int64_t piece = (monsterCoins + 2) / 3;  // no rank boost, no bonus: ceiling(coins / 3)
     EXPECT_EQ(gs.coins, 3 * piece);
     EXPECT_EQ(gs.coins_aquired, 3 * piece);
@@ -86,7 +89,7 @@ TEST(EnemyFlowTest, DeathFadeOfOrdinaryAndChestMonsters) {
     f.MoveTo(0, 0, 2);
     ASSERT_EQ(f.session->enemyInfo.curStats.chest_num, 1);
     EXPECT_EQ(f.enemy->monsterSprite->sprite, "spec/1");
-    f.session->state.attack = 1'000'000'000;
+    f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     EXPECT_EQ(f.enemy->monsterSprite->sprite, "spec/2");
     f.app.RunSeconds(1.8f);
@@ -105,13 +108,13 @@ TEST(EnemyFlowTest, ChestKillDropsTenPiecesSummingToItsReward) {
     f.random->PushInt(1);
     f.MoveTo(0, 0, 2);
     const int64_t coins = f.session->enemyInfo.curStats.coins;
-    f.session->state.attack = 1'000'000'000;
+    f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     const int64_t piece = (coins + 9) / 10;
     EXPECT_EQ(f.session->state.coins_aquired, 10 * piece);
     int pieces = 0;
     for (auto& ch : f.game->dynamicItems->children())
-        if (auto* c = ch->Get<CoinController>(); c && ch->activeSelf()) {
+        if (auto* c = ch->Get<CoinController>(); c && ch->activeSelf() && ch->name() == "Coin") {
             EXPECT_FLOAT_EQ(c->value, float(piece));
             ++pieces;
         }
@@ -264,7 +267,7 @@ TEST(EnemyFlowTest, RewardsWithRankBonusesAndStones) {
     cs.coins = 22;
     cs.gems = 2;
     const int64_t gemsBefore = f.session->stats.gems;
-    f.session->state.attack = 1'000'000'000;
+    f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
 
     const float xf = (1.0f + float(gs.RankBoostXp(10)) / 100.0f) * (1.0f + 7.0f / 100.0f) * 45.0f;
@@ -294,11 +297,9 @@ TEST(EnemyFlowTest, StageOneToTwoToastsAndCaptions) {
     // The last monster of wave 5, then the boss.
     f.MoveTo(0, 4, 10);
     fight::ResetToast(f.enemy->waveToaster);
-    f.session->state.attack = 1'000'000'000;
+    f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
-#ifdef BM_FIGHT_HAVE_TOASTER
     EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster), std::vector<std::string>{"BOSS"});
-#endif
     f.app.RunUntil([&] { return f.enemy->curHealth > 0; }, 2.0f);
     EXPECT_EQ(gs.waveNum, 5);
     EXPECT_GE(f.session->enemyInfo.curStats.boss_num, 1);
@@ -306,12 +307,10 @@ TEST(EnemyFlowTest, StageOneToTwoToastsAndCaptions) {
     EXPECT_FALSE(f.enemy->enemyNumDisplay->gameObject().activeSelf());
 
     fight::ResetToast(f.enemy->waveToaster);
-    f.session->state.attack = 1'000'000'000;
+    f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     EXPECT_EQ(gs.boss_kills, 1);
-#ifdef BM_FIGHT_HAVE_TOASTER
     EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster), (std::vector<std::string>{"NEXT STAGE", "WAVE 1"}));
-#endif
     f.app.RunUntil([&] { return f.enemy->curHealth > 0; }, 2.0f);
     EXPECT_EQ(gs.stageNum, 1);
     EXPECT_EQ(gs.waveNum, 0);
@@ -341,10 +340,8 @@ TEST(EnemyFlowTest, WaveToastsByMode) {
         f.session->state.waveNum = c.wave;
         fight::ResetToast(f.enemy->waveToaster);
         f.enemy->ToastWave();
-#ifdef BM_FIGHT_HAVE_TOASTER
         const std::vector<std::string> expected = *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{};
         EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster), expected);
-#endif
     }
 }
 
@@ -379,11 +376,11 @@ TEST(EnemyFlowTest, BossLairEndsAfterThe25thBoss) {
         ASSERT_EQ(3 * gs.stageNum + gs.waveNum + 1, boss);
         EXPECT_EQ(f.session->enemyInfo.curStats.boss_num, boss);
         fight::ResetToast(f.enemy->waveToaster);
-        f.KillAndWait();
-#ifdef BM_FIGHT_HAVE_TOASTER
+        gs.attack = FightFixture::kOneHit;
+        f.player->TryHit(false, AT::NONE, 0);
         EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster),
                   std::vector<std::string>{"ULTIMATE BOSS " + std::to_string(boss + 1)});
-#endif
+        f.app.RunUntil([&] { return f.enemy->curHealth > 0; }, 2.0f);
     }
     EXPECT_EQ(gs.stageNum, 8);
     EXPECT_EQ(gs.waveNum, 0);
@@ -395,6 +392,8 @@ TEST(EnemyFlowTest, BossLairEndsAfterThe25thBoss) {
     EXPECT_EQ(gs.waveNum, 0);
     EXPECT_EQ(gs.enemyNum, 1);
     EXPECT_EQ(f.app.audio().Count("tada"), 1);
+    EXPECT_EQ(f.DialogTitle(), "Enemies Defeated!");
+    EXPECT_EQ(f.game->mainPopup->desc->Plain(), "Congratulations, all enemies\nhave been defected.");
     EXPECT_FALSE(f.enemy->NextEnemy());
 }
 
@@ -429,7 +428,7 @@ TEST(EnemyFlowTest, UnlockMessagesOnlyForClassesThatLackThem) {
         f.MoveTo(3, 5, 1);
         f.enemy->CheckStoryUnlock();  // before the kill: nothing for counts other than 4 and 10
         EXPECT_EQ(f.app.audio().Count("tada"), 0);
-        f.session->state.attack = 1'000'000'000;
+        f.session->state.attack = FightFixture::kOneHit;
         f.player->TryHit(false, AT::NONE, 0);
         EXPECT_EQ(f.app.audio().Count("tada"), c.tadas) << c.bossKillsBefore << " " << c.bestStage;
     }
@@ -448,18 +447,14 @@ TEST(EnemyFlowTest, StunStateAndSpells) {
 
     f.enemy->SetStunState(EnemyController::StunState::FROZEN);
     EXPECT_TRUE(f.enemy->isStunned());
-#ifdef BM_FIGHT_HAVE_TOASTER
     EXPECT_EQ(FightFixture::Waiting(f.enemy->enemyToaster), std::vector<std::string>{"Enemy Frozen"});
     EXPECT_EQ(f.enemy->enemyToaster->textItem->color, EnemyController::freezeColor);
-#endif
     // A new monster inherits the stun state.
     f.MoveTo(0, 0, 1);
     EXPECT_TRUE(f.enemy->isStunned());
     f.enemy->SetStunState(EnemyController::StunState::FREE);
     EXPECT_FALSE(f.enemy->isStunned());
-#ifdef BM_FIGHT_HAVE_TOASTER
     EXPECT_TRUE(FightFixture::Waiting(f.enemy->enemyToaster).empty());
-#endif
 }
 
 }  // namespace

@@ -20,12 +20,15 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessSession.h"
+#include "scene/PopupBuilder.h"
 
 namespace bm::test {
 
 class FightFixture {
 public:
     static constexpr Vec2 kFightCentre{180.0f, 320.0f};
+    // An attack that kills any monster with one hit.
+    static constexpr int64_t kOneHit = 1'000'000'000'000'000;
     inline static const std::vector<std::string> kBattleSounds = {"hurt", "female_hurt", "death",
                                                                   "female_death", "revival", "tada"};
 
@@ -119,11 +122,10 @@ public:
         player->healthBar = &MakeStatusBar(hud, "PlayerHealth", RectTransform::At(52, 600, 256, 16), StatusBar::Type::Health, bars);
         player->xpBar = &MakeStatusBar(hud, "PlayerXp", RectTransform::At(52, 620, 256, 16), StatusBar::Type::XP, bars);
 #endif
-#ifdef BM_FIGHT_HAVE_TOASTER
-        enemy->waveToaster = &MakeToaster(hud, "WaveToaster");
-        enemy->enemyToaster = &MakeToaster(hud, "EnemyToaster");
-        player->toaster = &MakeToaster(hud, "PlayerToaster");
-#endif
+        enemy->waveToaster = &BuildToaster(hud, "WaveToaster", Rect{0, 100, 360, 40}, game);
+        enemy->enemyToaster = &BuildToaster(hud, "EnemyToaster", Rect{0, 150, 360, 40}, game);
+        player->toaster = &BuildToaster(hud, "PlayerToaster", Rect{0, 540, 360, 40}, game);
+        game->mainPopup = &BuildPopupDialog(canvas, game);
         game->player = player;
         game->enemy = enemy;
         app.audio().Clear();
@@ -138,7 +140,7 @@ public:
         gs.gameMode = mode;
         gs.playerClass = pc;
         gs.Respawn(session->stats, *random);
-        if (oneHitKills) gs.attack = 1'000'000'000;
+        if (oneHitKills) gs.attack = kOneHit;
         gs.auto_rate = 0.0f;
         enemy->SpawnEnemy();
         player->StartFight();
@@ -163,28 +165,22 @@ public:
 
     // A kill by a direct hit, then the death fade until the next monster stands.
     void KillAndWait() {
-        session->state.attack = 1'000'000'000;
+        session->state.attack = kOneHit;
         player->TryHit(false, AbilityInfo::AbilityType::NONE, 0);
         app.RunUntil([this] { return enemy->curHealth > 0; }, 5.0f);
     }
 
     std::string Caption(const Text* t) const { return t ? t->Plain() : std::string(); }
 
-#ifdef BM_FIGHT_HAVE_TOASTER
-    static Toaster& MakeToaster(GameObject& parent, std::string name) {
-        GameObject& o = parent.CreateChild(std::move(name));
-        auto& group = o.Add<CanvasGroup>();
-        auto& text = o.CreateChild("Text").Add<Text>();
-        auto& t = o.Add<Toaster>();
-        t.canvasGroup = &group;
-        t.textItem = &text;
-        return t;
-    }
     // The toasts waiting on a toaster, oldest first.
     static std::vector<std::string> Waiting(const Toaster* t) {
         return t ? std::vector<std::string>(t->pending().begin(), t->pending().end()) : std::vector<std::string>{};
     }
-#endif
+    // The title of the open dialog, "" when none is open.
+    std::string DialogTitle() const {
+        return game->mainPopup->gameObject().activeSelf() ? game->mainPopup->title->Plain() : std::string();
+    }
+
 
     headless::HeadlessApp app;
     ScriptedRandom* random = nullptr;
