@@ -488,7 +488,7 @@ std::string Pauldron(float x, float y, bool left) {
 
 std::string StageBoss(int stage) {
     // Each stage's boss is a crowned, caped and armoured champion of one of the base creatures.
-    static constexpr std::array<int, 10> kBase = {0, 6, 1, 8, 12, 9, 3, 4, 13, 14};
+    static constexpr std::array<int, 10> kBase = {0, 5, 1, 8, 12, 9, 3, 4, 13, 14};
     const int base = kBase[static_cast<size_t>(stage % 10)];
     const Creature& c = Creatures()[static_cast<size_t>(base)];
     const Anchors& a = c.at;
@@ -499,7 +499,8 @@ std::string StageBoss(int stage) {
                     a.rx + 30, 150, a.rx, capeTop, "Z"),
                   "$cape");
     inner += CreatureBody(base / 5, base % 5);
-    inner += Pauldron(a.lx, a.ly, true) + Pauldron(a.rx, a.ry, false);
+    // Broad shoulders carry spiked pauldrons; on narrow ones they would hide the face.
+    if (a.rx - a.lx >= 50) inner += Pauldron(a.lx, a.ly, true) + Pauldron(a.rx, a.ry, false);
     inner += Crown(a.headX, a.headTop, a.headR, "$gold");
     std::string body = GroundShadow(130, 250, a.floating ? 50 : 80);
     body += Group(inner, "translate(130 248) scale(1.22) translate(-100 -186)");
