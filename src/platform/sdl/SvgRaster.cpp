@@ -11,7 +11,8 @@
 namespace bm::sdl {
 
 SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height) {
-    if (svg.empty()) return nullptr;
+    // Text that is not an SVG document never reaches the decoder.
+    if (svg.find("<svg") == std::string_view::npos) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
