@@ -15,6 +15,8 @@ namespace {
 constexpr float kW = 360;
 constexpr float kH = 640;
 constexpr float kFloor = 384;
+// Where the bars' band starts, as a fraction of the ground shape (y 376 to 644).
+constexpr float kHudBand = (420.0f - 376.0f) / (644.0f - 376.0f);
 
 // Colours pass through the tone: unchanged in the Campaign, darkened and tinted in the Lair.
 using Tone = std::function<std::string(std::string_view)>;
@@ -258,10 +260,16 @@ std::string Background(int scene, bool lair) {
         return Mix(Mix(c, "#3A1030", 0.25f), "#0E0A18", 0.45f);
     };
     std::string defs =
-        LinearGradient("sky", 0, 0, 0, 1, {{0, tone(sc.skyTop)}, {0.6f, tone(sc.skyLow)}}) +
-        LinearGradient("ground", 0, 0, 0, 1, {{0, tone(sc.groundTop)}, {1, tone(sc.groundLow)}}) +
-        LinearGradient("hud", 0, 0, 0, 1, {{0, "#11131F", 0.0f}, {1, "#11131F", 0.8f}}) +
-        LinearGradient("top", 0, 0, 0, 1, {{0, "#11131F", 0.55f}, {1, "#11131F", 0.0f}}) +
+        // The shading under the counters (0-110) and under the bars (420-640) is part of the sky
+        // and ground gradients, so no extra full-width layer has to be rasterised.
+        LinearGradient("sky", 0, 0, 0, 1,
+                       {{0, Mix(tone(sc.skyTop), "#11131F", 0.55f)},
+                        {110 / kH, tone(sc.skyTop)},
+                        {0.6f, tone(sc.skyLow)}}) +
+        LinearGradient("ground", 0, 0, 0, 1,
+                       {{0, tone(sc.groundTop)},
+                        {kHudBand, Mix(tone(sc.groundTop), tone(sc.groundLow), kHudBand)},
+                        {1, Mix(tone(sc.groundLow), "#11131F", 0.8f)}}) +
         RadialGradient("glow", 0.5f, 0.5f, 0.5f, {{0, "#FF9A3A", 0.6f}, {1, "#FF9A3A", 0.0f}}) +
         RadialGradient("fire", 0.5f, 0.5f, 0.5f, {{0, "#FFB13B", 0.45f}, {1, "#FFB13B", 0.0f}}) +
         RadialGradient("vignette", 0.5f, 0.45f, 0.75f, {{0.55f, "#0A0612", 0.0f}, {1, "#0A0612", 0.75f}});
@@ -271,8 +279,6 @@ std::string Background(int scene, bool lair) {
     s += Stroke("M0 396 Q180 388 360 394", tone(Darken(sc.groundTop, 0.15f)), 3);
     s += FloorDetails(scene, tone);
     if (lair) s += LairDressing(tone) + Rect(0, 0, kW, kH, 0, "url(#vignette)", 0);
-    s += Rect(0, 0, kW, 110, 0, "url(#top)", 0);
-    s += Rect(0, 420, kW, 220, 0, "url(#hud)", 0);
     return Doc(kW, kH, s, defs);
 }
 
