@@ -66,6 +66,9 @@ public:
     AdvertsHook* adverts = nullptr;
     Text* fps = nullptr;
     bool showFps = false;
+    // The player side's preparation and score panels, for the back-key rules.
+    GameObject* prepPanel = nullptr;
+    GameObject* scorePanel = nullptr;
 
     // Runs the three guarded loads (options, player state of the last class, statistics).
     // The scene builder calls it once every reference is set, before the first frame.
@@ -98,6 +101,8 @@ public:
 
 private:
     void FirstFrame();
+    // The back key's rule for the window on top.
+    void HandleBack();
 
     Session& session_;
     float frameTime_ = 0.1f;

@@ -1,0 +1,36 @@
+#include "scene/FightMenuBuilder.h"
+
+#include "core/GameController.h"
+#include "scene/Widgets.h"
+
+namespace bm {
+
+using namespace widgets;
+
+FightMenu& BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
+    GameObject& panel = MakeObject(canvas, "FightMenu", RectTransform::Fill());
+    menu.panel = &panel;
+    panel.Add<Image>(palette::Backdrop);
+    Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 340));
+    MakeText(box.gameObject(), "FightMenuTitle", RectTransform::At(0, 14, 280, 40), "Menu", Heading(26));
+    const float x = 40, w = 200, h = 54;
+    MakeButton(box.gameObject(), "ResumeButton", RectTransform::At(x, 76, w, h), "Resume", ButtonStyle::Accept,
+               [&game] { game.CloseWindow(); });
+    MakeButton(box.gameObject(), "EndFightButton", RectTransform::At(x, 146, w, h), "End Fight", ButtonStyle::Neutral,
+               [&game, &menu] {
+                   game.CloseWindow();
+                   if (menu.onSurrender) menu.onSurrender();
+               });
+    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 216, w, h), "Quit", ButtonStyle::Decline,
+               [&game] {
+                   game.CloseWindow();
+                   game.CheckQuitGame(0.0f);
+               });
+    TextStyle hint = Caption(12);
+    MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 290, 260, 36),
+             "Your progress is saved after every change.", hint);
+    panel.SetActive(false);
+    return menu;
+}
+
+}  // namespace bm
