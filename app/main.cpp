@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "BuildConfig.h"
-#include "DemoScene.h"
 #include "core/Session.h"
 #include "core/StartupController.h"
 #include "persistence/DesktopSession.h"
 #include "platform/SceneLoad.h"
+#include "scene/GameAssets.h"
+#include "scene/GameScene.h"
 #include "platform/sdl/ContactSheet.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -139,10 +140,9 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// The game scene, built in slices while the start-up screen shows its percentage. The real
-// game scene replaces the demo here.
+// The game scene, built in slices while the start-up screen shows its percentage.
 std::unique_ptr<bm::SceneLoad> MakeGameSceneLoad(bm::Engine& engine, bm::Session& session) {
-    return std::make_unique<bm::demo::DemoSceneLoad>(engine, session);
+    return std::make_unique<bm::GameSceneLoad>(engine, session);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     sessionOptions.seed = options.seed;
     std::unique_ptr<bm::Session> session = bm::CreateDesktopSession(sessionOptions);
 
-    const bm::AssetSource assets = bm::demo::GameAssets();
+    const bm::AssetSource assets = bm::GameAssets();
     bm::sdl::SdlApp app(assets, &session->log());
     bm::sdl::WindowOptions window;
     window.fullscreen = options.fullscreen;

@@ -2,45 +2,88 @@
 
 #include <cmath>
 
+#include "battle/EnemyController.h"
+#include "battle/PlayerController.h"
 #include "core/Session.h"
+#include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "ui/PopupDialog.h"
+#include "ui/Toaster.h"
 
 namespace bm {
 
 void GameController::Awake() {
     RegisterOp("ConfirmedQuitGame", [this] { ConfirmedQuitGame(); });
     RegisterOp("EndPause", [this] { EndPause(); });
+    RegisterOpInt("ChooseClass", [this](int m) { ChooseClass(GameState::GameMode(m)); });
     if (!adverts) adverts = &noAdverts_;
 }
 
 void GameController::Create() {
-    // The guarded loads arrive with the save data.
+    created_ = true;
+    // Each load is guarded on its own: a broken record never keeps the next from loading.
+    GuardedLoadOptions(session_);
+    GuardedSyncGameState(session_, true);
+    GuardedSyncGameStatistics(session_);
 }
 
 void GameController::Update(float dt) {
-    if (!started_) {
+    // The scene may still be under construction: the first frame waits for the loads.
+    if (!started_ && created_) {
         started_ = true;
         FirstFrame();
     }
-    if (engine().input().backPressed && !windowList_.empty()) {
-        // Per-window back rules arrive with the screens.
-        CloseWindow();
-    }
+    if (engine().input().backPressed && !windowList_.empty()) HandleBack();
     if (showFps && fps) {
         frameTime_ = frameTime_ * 0.9f + dt * 0.1f;
         fps->text = "FPS:" + std::to_string(int(std::nearbyint(1.0f / frameTime_)));
     }
 }
 
+void GameController::HandleBack() {
+    GameObject* top = windowList_.back();
+    auto& state = session_.state;
+    if (prepPanel && top == prepPanel) {
+        state.RestoreActiveStones(session_.stats);
+        FlushGameState(session_, false);
+        FlushGameStatistics(session_);
+        state.playerClass = GameState::PlayerClass::NONE;
+        SaveOptions(session_);
+        CloseWindow();
+        OpenPanel(classMenu);
+    } else if (classMenu && top == classMenu) {
+        CloseWindow();
+        OpenPanel(mainMenu);
+    } else if (mainPopup && top == &mainPopup->gameObject()) {
+        if (mainPopup->AllowBackClose()) CloseWindow();
+    } else if (top == mainMenu || (scorePanel && top == scorePanel)) {
+        // Nothing: the main menu and the score panel have no way back.
+    } else {
+        CloseWindow();
+    }
+}
+
 void GameController::FirstFrame() {
+    auto& state = session_.state;
+    if (state.level == 0) state.Respawn(session_.stats, session_.random());
     if (pauseCover) pauseCover->SetActive(true);
+    if (state.gameMode != GameState::GameMode::NONE && state.playerClass != GameState::PlayerClass::NONE) {
+        if (enemy) {
+            if (state.enemyNum <= 1) enemy->ToastWave();
+            enemy->SpawnEnemy();
+        }
+        if (player) player->StartFight();
+    } else {
+        OpenPanel(mainMenu);
+    }
+    adverts->CheckConsent();
     if (showFps && fps && fps->gameObject().parent()) fps->gameObject().parent()->SetActive(true);
 }
 
 void GameController::OpenWindow(GameObject* window, bool fullPanel) {
     if (!window) return;
     window->SetActive(true);
+    window->SetAsLastSibling();
     windowList_.push_back(window);
     if (pauseCover) pauseCover->SetActive(true);
     if (hud) hud->SetActive(false);
@@ -58,6 +101,17 @@ void GameController::CloseWindow() {
         return;
     }
     if (hud) hud->SetActive(true);
+    const auto& state = session_.state;
+    if (state.gameMode != GameState::GameMode::NONE && state.playerClass != GameState::PlayerClass::NONE) {
+        if (player) player->UpdateHUD();
+        if (enemy) {
+            enemy->UpdateEnemiesInWave(true);
+            if (state.enemyNum <= 1) {
+                if (enemy->waveToaster) enemy->waveToaster->ResetToast();
+                enemy->ToastWave();
+            }
+        }
+    }
 }
 
 bool GameController::IsPaused() const {
@@ -69,6 +123,14 @@ bool GameController::IsPaused() const {
 void GameController::EndPause() {
     if (!windowList_.empty()) return;
     if (pauseCover) pauseCover->SetActive(false);
+    if (session_.state.health >= 1) LogScreen(GameState::PlayerClassName(session_.state.playerClass) + " Fight");
+}
+
+PopupDialog& GameController::OpenMainPopup(const std::string& title) {
+    // A dialog opened again while it is on top is refilled, not stacked twice.
+    if (TopWindow() != &mainPopup->gameObject()) OpenPopup(&mainPopup->gameObject());
+    mainPopup->SetTitle(title);
+    return *mainPopup;
 }
 
 void GameController::ChooseClass(GameState::GameMode mode) {
@@ -77,13 +139,37 @@ void GameController::ChooseClass(GameState::GameMode mode) {
     OpenPanel(classMenu);
 }
 
-void GameController::StartNewFight(GameState::PlayerClass pc) { session_.state.playerClass = pc; }
+void GameController::StartNewFight(GameState::PlayerClass pc) {
+    auto& state = session_.state;
+    state.playerClass = pc;
+    SaveOptions(session_);
+    GuardedSyncGameState(session_, false);
+    state.Respawn(session_.stats, session_.random());
+    FlushGameState(session_, false);
+    if (player) player->UpdateHUD();
+    if (enemy) {
+        if (enemy->waveToaster) enemy->waveToaster->ResetToast();
+        enemy->ToastWave();
+        enemy->SpawnEnemy();
+    }
+    if (player) player->StartFight();
+}
 
-void GameController::CheckQuitGame(float delay) { (void)delay; }
+void GameController::CheckQuitGame(float delay) {
+    if (!mainPopup) {
+        ConfirmedQuitGame();
+        return;
+    }
+    PopupDialog& popup = OpenMainPopup("Save progress and exit?");
+    popup.CloseControl(false, 300.0f);
+    if (delay > 0.0f) popup.SetButtonDelay(delay);
+    popup.SetButton(0, "No", nullptr, "");
+    popup.SetButton(2, "Yes", &gameObject(), "ConfirmedQuitGame");
+}
 
 void GameController::ConfirmedQuitGame() { engine().Quit(); }
 
-void GameController::LoadedFromCloud(const std::string& data) { (void)data; }
+void GameController::LoadedFromCloud(const std::string& data) { MergeFromCloud(session_, data); }
 
 void GameController::PlayShopSound() {
     if (!shopSound) return;
@@ -97,13 +183,9 @@ void GameController::PlayEquipSound() {
     equipSound->Play();
 }
 
-void GameController::GotoHelpSection(const std::string& helpTitle) { (void)helpTitle; }
-
-PopupDialog& GameController::OpenMainPopup(const std::string& title) {
-    // A dialog opened again while it is on top is refilled, not stacked twice.
-    if (TopWindow() != &mainPopup->gameObject()) OpenPopup(&mainPopup->gameObject());
-    mainPopup->SetTitle(title);
-    return *mainPopup;
+void GameController::GotoHelpSection(const std::string& helpTitle) {
+    // The help screen arrives with the settings; until then there is nothing to open.
+    (void)helpTitle;
 }
 
 }  // namespace bm

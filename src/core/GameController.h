@@ -107,6 +107,7 @@ private:
     Session& session_;
     float frameTime_ = 0.1f;
     std::vector<GameObject*> windowList_;
+    bool created_ = false;
     bool started_ = false;
     AdvertsHook noAdverts_;
 };

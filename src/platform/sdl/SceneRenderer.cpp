@@ -138,6 +138,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
     };
     std::vector<Item> items;
     std::vector<const ParticleEmitter*> emitters;
+    std::vector<const Text*> worldTexts;
     std::vector<const GameObject*> stack{&const_cast<Engine&>(engine).world()};
     // Depth first in tree order.
     while (!stack.empty()) {
@@ -148,6 +149,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
             if (!c->enabled) continue;
             if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s, int(s->layer), s->order});
             else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) emitters.push_back(e);
+            else if (auto* t = dynamic_cast<const Text*>(c.get())) worldTexts.push_back(t);
         }
         const auto& ch = o->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
@@ -194,6 +196,18 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
     }
     if (!verts_.empty())
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+
+    // Texts in the world (floating numbers): centred on their object, the object's world scale
+    // giving layout units per font unit, the rectangle's size from its sizeDelta.
+    for (const Text* t : worldTexts) {
+        const GameObject& o = t->gameObject();
+        const float k = std::fabs(o.WorldScale().y) * camera::kUnitsPerWorld;
+        if (k <= 0.0f) continue;
+        const Vec2 c = camera::WorldToCanvas(o.WorldPosition());
+        const Vec2 size = o.rect.sizeDelta * k;
+        const Rect r{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+        texts_.Draw(*t, view_.ToPixels(r), view_.scale * k, 1.0f);
+    }
 }
 
 void SceneRenderer::DrawUi(const GameObject& o, float alpha, Clip clip) {

@@ -1,0 +1,281 @@
+#include "scene/GameScene.h"
+
+#include "abilities/AbilityController.h"
+#include "art/ArtCatalog.h"
+#include "art/SoundRecipes.h"
+#include "battle/CoinController.h"
+#include "battle/EnemyController.h"
+#include "battle/FloatingNumber.h"
+#include "battle/ObjectPool.h"
+#include "battle/PlayerController.h"
+#include "core/GameController.h"
+#include "core/Session.h"
+#include "items/ItemSprites.h"
+#include "items/StonesPopup.h"
+#include "platform/World.h"
+#include "scene/AbilityBarBuilder.h"
+#include "scene/MenuBuilder.h"
+#include "scene/PopupBuilder.h"
+#include "scene/ScorePanelBuilder.h"
+#include "scene/StonesPopupBuilder.h"
+#include "scene/Widgets.h"
+#include "stats/ScorePanel.h"
+#include "ui/ClassMenuController.h"
+#include "ui/MainMenuController.h"
+#include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
+#include "ui/Toaster.h"
+
+namespace bm {
+
+using namespace widgets;
+
+namespace {
+
+constexpr Color kCoinColor = Color::Hex(0xFFD23A);
+constexpr Color kGemColor = Color::Hex(0x6FE3FF);
+constexpr float kWorldWidth = camera::kCanvasWidth / camera::kUnitsPerWorld;
+
+// A pooled floating number: a world-space text with a body that flies up and fades.
+GameObject& MakeFloatingNumber(GameObject& parent) {
+    GameObject& o = parent.CreateChild("FloatingNumber");
+    Text& t = o.Add<Text>("", 32.0f, colors::White);
+    t.bold = true;
+    t.outline = true;
+    t.wrap = false;
+    o.rect = RectTransform::Centered(400, 60);
+    o.Add<Body2D>().gravityScale = 0.0f;
+    o.Add<FloatingNumber>().textObject = &t;
+    return o;
+}
+
+Prefab PiecePrefab(const char* name, std::string_view sprite, Color valueColor, const Prefab* numbers) {
+    return [name, sprite = std::string(sprite), valueColor, numbers](GameObject& parent) -> GameObject& {
+        GameObject& o = parent.CreateChild(name);
+        auto& r = o.Add<SpriteRenderer>(sprite, Vec2{0.34f, 0.34f});
+        r.layer = SortingLayer::Effects;
+        o.Add<Body2D>();
+        auto& c = o.Add<CoinController>();
+        c.floatingNumbers = numbers;
+        c.valueColor = valueColor;
+        return o;
+    };
+}
+
+void BuildWorld(GameScene& s, Engine& engine) {
+    Session& session = s.session;
+    GameObject& world = engine.world();
+    GameController& game = *s.game;
+
+    GameObject& bg = world.CreateChild("Background");
+    auto& bgSprite = bg.Add<SpriteRenderer>("", Vec2{kWorldWidth, camera::kWorldHeight});
+    bgSprite.layer = SortingLayer::Background;
+
+    GameObject& monster = world.CreateChild("Monster");
+    monster.position = Vec2{0.0f, -1.0f};
+    auto& monsterSprite = monster.Add<SpriteRenderer>("", Vec2{3.4f, 3.4f});
+    monsterSprite.pivot = {0.5f, 0.0f};
+    monsterSprite.layer = SortingLayer::Monster;
+    monster.Add<AudioSource>(std::string(art::kMonsterHitSound));
+    EnemyController& enemy = monster.Add<EnemyController>(session);
+    s.enemy = &enemy;
+    game.enemy = &enemy;
+    enemy.game = &game;
+    enemy.monsterSprite = &monsterSprite;
+    enemy.hitSound = monster.Get<AudioSource>();
+    enemy.background = &bgSprite;
+    enemy.enemyInfo = &session.enemyInfo;
+    enemy.specSprites = art::SpecSprites();
+    enemy.strSprites = art::StrSprites();
+    enemy.agilSprites = art::AgilSprites();
+    enemy.magSprites = art::MagSprites();
+    enemy.bossSprites = art::BossSprites();
+    enemy.ultiSprites = art::UltiSprites();
+    enemy.backSprites = art::BackSprites();
+
+    GameObject& particles = world.CreateChild("HitParticles");
+    particles.position = Vec2{0.0f, 0.6f};
+    auto& emitter = particles.Add<ParticleEmitter>();
+    emitter.startColor = Color::Hex(0xFFE08A);
+    emitter.endColor = Color::Hex(0xD8383A, 0);
+    emitter.spread = 180.0f;
+    enemy.hitParticles = &emitter;
+
+    GameObject& items = world.CreateChild("DynamicItems");
+    game.dynamicItems = &items;
+    game.floatingNumbers = MakeFloatingNumber;
+    game.floatingPool = &ObjectPool::Instance(engine);
+    game.floatingPool->CreatePool(game.floatingNumbers);
+
+    GameObject& dropperObj = monster.CreateChild("CoinDropper");
+    dropperObj.position = Vec2{0.0f, 1.4f};
+    dropperObj.Add<AudioSource>(std::string(art::kCoinSound));
+    CoinDropper& dropper = dropperObj.Add<CoinDropper>(session);
+    dropper.game = &game;
+    dropper.coinTemplate = PiecePrefab("Coin", art::kCoinPiece, kCoinColor, &game.floatingNumbers);
+    dropper.gemTemplate = PiecePrefab("Gem", art::kGemPiece, kGemColor, &game.floatingNumbers);
+    enemy.coinDropper = &dropper;
+}
+
+StatusBar& MakeBar(GameObject& parent, std::string name, float y, StatusBar::Type type) {
+    return MakeStatusBar(parent, std::move(name), RectTransform::At(52, y, StatusBar::kWidth, StatusBar::kHeight), type,
+                         art::BarSprites(), std::string(art::kBarFrame));
+}
+
+Text& MakeHudText(GameObject& parent, std::string name, const RectTransform& rect, HAlign align, float size = 16.0f) {
+    TextStyle ts = Body(size, align);
+    ts.bold = true;
+    ts.outline = true;
+    return MakeText(parent, std::move(name), rect, "", ts);
+}
+
+void BuildHud(GameScene& s, Engine& engine) {
+    GameController& game = *s.game;
+    EnemyController& enemy = *s.enemy;
+    PlayerController& player = *s.player;
+    GameObject& hud = MakeObject(engine.ui(), "Hud", RectTransform::Fill());
+    s.hud = &hud;
+    game.hud = &hud;
+
+    // Top strip: coins, gems, the menu button.
+    Image& strip = MakeImage(hud, "TopStrip", RectTransform::At(0, 0, 360, 44), "", Color::Hex(0x11131F, 170));
+    strip.preserveAspect = false;
+    MakeImage(hud, "CoinIcon", RectTransform::At(12, 9, 26, 26), art::kCoinIcon);
+    player.coinDisplay = &MakeHudText(hud, "CoinDisplay", RectTransform::At(44, 6, 130, 32), HAlign::Left, 18);
+    MakeImage(hud, "GemIcon", RectTransform::At(196, 9, 26, 26), art::kGemIcon);
+    player.gemDisplay = &MakeHudText(hud, "GemDisplay", RectTransform::At(228, 6, 76, 32), HAlign::Left, 18);
+    GameObject& menuButton = MakeObject(hud, "MenuButton", RectTransform::At(312, 0, 44, 44));
+    menuButton.Add<Image>(std::string(art::kMenuButton)).preserveAspect = true;
+    GameScene* scene = &s;
+    menuButton.Add<Button>().AddListener([scene] { scene->game->OpenPanel(scene->fightMenu.panel); });
+
+    // Position captions and the monster's bars.
+    enemy.stageNumDisplay = &MakeHudText(hud, "StageNum", RectTransform::At(12, 48, 168, 26), HAlign::Left, 15);
+    enemy.enemyNumDisplay = &MakeHudText(hud, "EnemyNum", RectTransform::At(180, 48, 168, 26), HAlign::Right, 15);
+    enemy.healthBar = &MakeBar(hud, "EnemyHealth", 80, StatusBar::Type::Health);
+    enemy.manaBar = &MakeBar(hud, "EnemyMana", 100, StatusBar::Type::Mana);
+
+    // Announcements.
+    enemy.waveToaster = &BuildToaster(hud, "WaveToaster", Rect{12, 150, 336, 44}, &game);
+    enemy.enemyToaster = &BuildToaster(hud, "EnemyToaster", Rect{12, 122, 336, 26}, &game);
+    player.toaster = &BuildToaster(hud, "PlayerToaster", Rect{12, 396, 336, 34}, &game);
+
+    // The monster's strikes on the player.
+    Image& attackHit = MakeImage(hud, "AttackHit", RectTransform::At(110, 300, 140, 140), art::kAttackHit);
+    attackHit.gameObject().SetActive(false);
+    player.attackHit = &attackHit.gameObject();
+    Image& magicHit = MakeImage(hud, "MagicHit", RectTransform::At(110, 300, 140, 140), art::kMagicHit);
+    magicHit.gameObject().SetActive(false);
+    player.magicHit = &magicHit.gameObject();
+
+    // The player's bars.
+    player.healthBar = &MakeBar(hud, "PlayerHealth", 436, StatusBar::Type::Health);
+    player.xpBar = &MakeBar(hud, "PlayerXp", 458, StatusBar::Type::XP);
+
+    // The ability bar.
+    AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
+    s.ability = &ability;
+    game.ability = &ability;
+    player.ability = &ability;
+    ability.tryHit = [&player](bool autoHit, AbilityInfo::AbilityType type, int damage) { player.TryHit(autoHit, type, damage); };
+    ability.updateHealthBar = [&player](int64_t delta, bool crit) { player.UpdateHealthBar(delta, crit); };
+    ability.setStunState = [&enemy](AbilityController::StunState st) {
+        enemy.SetStunState(EnemyController::StunState(int(st)));
+    };
+
+    // Frame-rate display, shown only with the scene setting.
+    GameObject& fpsBox = MakeObject(hud, "FpsBox", RectTransform::At(12, 600, 100, 24));
+    game.fps = &MakeText(fpsBox, "Fps", RectTransform::Fill(), "", Caption(12, HAlign::Left));
+    fpsBox.SetActive(false);
+}
+
+void BuildPauseCover(GameScene& s, Engine& engine) {
+    GameObject& cover = MakeObject(engine.ui(), "PauseCover", RectTransform::Fill());
+    cover.Add<Image>(Color::Hex(0x11131F, 150));
+    TextStyle ts = Title(30);
+    ts.color = palette::Body;
+    ts.outline = true;
+    MakeText(cover, "PauseText", RectTransform::Centered(336, 60, 0.5f, 0.45f), "Tap to continue", ts);
+    GameController* game = s.game;
+    cover.Add<PointerHandler>().onClick = [game](Vec2) { game->EndPause(); };
+    cover.SetActive(false);
+    s.pauseCover = &cover;
+    s.game->pauseCover = &cover;
+}
+
+void BuildPlayer(GameScene& s, Engine& engine) {
+    GameObject& obj = engine.ui().CreateChild("Player");
+    PlayerController& player = obj.Add<PlayerController>(s.session);
+    s.player = &player;
+    s.game->player = &player;
+    player.game = s.game;
+    player.hitAudio = &obj.CreateChild("HitAudio").Add<AudioSource>();
+    player.mainEventAudio = &obj.CreateChild("EventAudio").Add<AudioSource>();
+    player.battleSounds = art::BattleSoundIds();
+    player.playerClassImages = art::PlayerClassImages();
+    player.deathImage = std::string(art::kDeathImage);
+    player.revivalImage = std::string(art::kRevivalImage);
+}
+
+void BuildWindows(GameScene& s, Engine& engine) {
+    GameObject& canvas = engine.ui();
+    GameController& game = *s.game;
+    s.mainMenu = &BuildMainMenu(canvas, game);
+    s.classMenu = &BuildClassMenu(canvas, game);
+    game.mainMenu = &s.mainMenu->gameObject();
+    game.classMenu = &s.classMenu->gameObject();
+    BuildFightMenu(canvas, game, s.fightMenu);
+    PlayerController* player = s.player;
+    // By name: the surrender question belongs to the player side's death and revival chain.
+    s.fightMenu.onSurrender = [player] { player->gameObject().SendOp("CheckSurrender"); };
+    s.score = &BuildScorePanel(canvas, game);
+    s.player->scorePanel = &s.score->gameObject();
+    game.scorePanel = &s.score->gameObject();
+    StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
+    game.stonesPopup = &stones;
+    s.player->stonesPopup = &stones;
+    // The dialog comes last so it opens above everything.
+    s.popup = &BuildPopupDialog(canvas, &game);
+    game.mainPopup = s.popup;
+
+    GameObject& sounds = canvas.CreateChild("Sounds");
+    game.shopSound = &sounds.CreateChild("ShopSound").Add<AudioSource>(std::string(art::kShopSound));
+    game.equipSound = &sounds.CreateChild("EquipSound").Add<AudioSource>(std::string(art::kEquipSound));
+}
+
+}  // namespace
+
+GameSceneLoad::GameSceneLoad(Engine& engine, Session& session) : engine_(engine), session_(session) {
+    steps_.push_back([this] {
+        GameObject& root = engine_.ui().CreateChild("Scene");
+        scene_ = &root.Add<GameScene>(session_);
+        GameObject& sprites = root.CreateChild("ItemSprites");
+        ItemSprites& is = sprites.Add<ItemSprites>();
+        is.state = &session_.state;
+        is.log = &session_.log();
+        is.LoadCatalog();
+        scene_->itemSprites = &is;
+        scene_->game = &engine_.ui().CreateChild("GameController").Add<GameController>(session_);
+    });
+    steps_.push_back([this] { BuildWorld(*scene_, engine_); });
+    steps_.push_back([this] { BuildPlayer(*scene_, engine_); });
+    steps_.push_back([this] { BuildHud(*scene_, engine_); });
+    steps_.push_back([this] { BuildPauseCover(*scene_, engine_); });
+    steps_.push_back([this] { BuildWindows(*scene_, engine_); });
+    // Last: the saved state loads once every reference is in place.
+    steps_.push_back([this] { scene_->game->Create(); });
+}
+
+void GameSceneLoad::Advance() {
+    if (next_ < steps_.size()) steps_[next_++]();
+}
+
+float GameSceneLoad::progress() const { return steps_.empty() ? 1.0f : float(next_) / float(steps_.size()); }
+
+GameScene& BuildGameScene(Engine& engine, Session& session) {
+    GameSceneLoad load(engine, session);
+    while (!load.isDone()) load.Advance();
+    return *load.scene();
+}
+
+}  // namespace bm

@@ -1,0 +1,68 @@
+// The game scene: every object of the fight screen, the menus, panels and dialogs, their
+// controllers and the wiring between them. Built in slices so the start-up screen can show
+// progress while it happens.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/SceneLoad.h"
+#include "scene/FightMenuBuilder.h"
+
+namespace bm {
+
+class Session;
+class GameController;
+class PlayerController;
+class EnemyController;
+class AbilityController;
+class PopupDialog;
+class ScorePanel;
+class MainMenuController;
+class ClassMenuController;
+class ItemSprites;
+
+// Holds the scene's shared pieces for as long as the scene lives.
+class GameScene : public Component {
+public:
+    explicit GameScene(Session& session) : session(session) {}
+    Session& session;
+    GameController* game = nullptr;
+    PlayerController* player = nullptr;
+    EnemyController* enemy = nullptr;
+    AbilityController* ability = nullptr;
+    PopupDialog* popup = nullptr;
+    ScorePanel* score = nullptr;
+    MainMenuController* mainMenu = nullptr;
+    ClassMenuController* classMenu = nullptr;
+    FightMenu fightMenu;
+    GameObject* hud = nullptr;
+    GameObject* pauseCover = nullptr;
+    ItemSprites* itemSprites = nullptr;
+};
+
+// Builds the scene step by step; after the last step the game controller has loaded the
+// saved state and its first frame decides between the saved fight and the main menu.
+class GameSceneLoad : public SceneLoad {
+public:
+    GameSceneLoad(Engine& engine, Session& session);
+    void Advance() override;
+    float progress() const override;
+    bool isDone() const override { return next_ >= steps_.size(); }
+    GameScene* scene() const { return scene_; }
+
+private:
+    Engine& engine_;
+    Session& session_;
+    GameScene* scene_ = nullptr;
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+};
+
+// Builds the whole scene at once (tests and the simulator).
+GameScene& BuildGameScene(Engine& engine, Session& session);
+
+}  // namespace bm

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "core/GameController.h"
+#include "core/Session.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/GameScene.h"
+
+namespace bm {
+namespace {
+
+TEST(GameSceneTest, FirstStartOpensTheMainMenu) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    app.RunFrames(2);
+    EXPECT_TRUE(app.IsShown("MainMenu"));
+    EXPECT_EQ(scene.game->GetWindowCount(), 1);
+    EXPECT_TRUE(scene.game->IsPaused());
+}
+
+}  // namespace
+}  // namespace bm
+
+#include "core/StartupController.h"
+
+namespace bm {
+namespace {
+
+TEST(GameSceneTest, StartupScreenLoadsTheSceneThenGoes) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    Engine& engine = app.engine();
+    StartupController& startup = BuildStartupScreen(engine.ui(), *session);
+    startup.startLoad = [&engine, &session] { return std::make_unique<GameSceneLoad>(engine, *session); };
+    EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("MainMenu"); }, 3.0f));
+    app.RunFrames(2);
+    EXPECT_EQ(engine.ui().Find("StartupScreen"), nullptr);
+    EXPECT_TRUE(app.IsShown("MainMenu"));
+    EXPECT_FALSE(app.IsShown("Hud"));
+}
+
+}  // namespace
+}  // namespace bm
