@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "battle/EnemyController.h"
+#include "battle/PlayerController.h"
 #include "core/GameController.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
@@ -22,6 +24,11 @@ constexpr float kLegsExtraDuration = 2.0f;
 constexpr int kBootsCooldownCut = 3;
 
 int Ceil(float v) { return TruncToInt32(std::ceil(v)); }
+
+// The bar names the monster's states the way the enemy side does.
+static_assert(static_cast<int>(EnemyController::StunState::FREE) == static_cast<int>(AbilityController::StunState::FREE) &&
+              static_cast<int>(EnemyController::StunState::STUNNED) == static_cast<int>(AbilityController::StunState::STUNNED) &&
+              static_cast<int>(EnemyController::StunState::FROZEN) == static_cast<int>(AbilityController::StunState::FROZEN));
 
 }  // namespace
 
@@ -345,16 +352,29 @@ ItemImageController* AbilityController::StoneImage(int kind) const {
     return stoneImages_[static_cast<size_t>(kind - 1)].get();
 }
 
+// Ability hits go out as automatic hits, so what applies to taps only leaves them alone.
 void AbilityController::HitEnemy(Type type, int abilityDamage) {
-    if (tryHit) tryHit(true, type, abilityDamage);
+    if (tryHit) {
+        tryHit(true, type, abilityDamage);
+    } else if (game && game->player) {
+        game->player->TryHit(true, type, abilityDamage);
+    }
 }
 
 void AbilityController::SetEnemyStun(StunState s) {
-    if (setStunState) setStunState(s);
+    if (setStunState) {
+        setStunState(s);
+    } else if (game && game->enemy) {
+        game->enemy->SetStunState(static_cast<EnemyController::StunState>(static_cast<int>(s)));
+    }
 }
 
 void AbilityController::ShowHeal(int64_t delta) {
-    if (updateHealthBar) updateHealthBar(delta, false);
+    if (updateHealthBar) {
+        updateHealthBar(delta, false);
+    } else if (game && game->player) {
+        game->player->UpdateHealthBar(delta, false);
+    }
 }
 
 }  // namespace bm

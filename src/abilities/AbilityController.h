@@ -27,7 +27,8 @@ class GameStatistics;
 
 class AbilityController : public Component {
 public:
-    // How the monster stands: free, stunned by a shield slam or frozen by an ice nova.
+    // How the monster stands: free, stunned by a shield slam or frozen by an ice nova (the
+    // enemy side's states, value for value).
     enum class StunState : int { FREE = 0, STUNNED = 1, FROZEN = 2 };
 
     // One button of the bar: its tier, its cool-down and its timed steps.
@@ -78,8 +79,8 @@ public:
 
     // What the abilities do to the two sides of the fight: a hit on the monster (sent as an
     // automatic hit of the ability's type with the damage percent), a redraw of the player's
-    // health after a heal, and stunning or freeing the monster. The scene wires them to the
-    // player and enemy controllers.
+    // health after a heal, and stunning or freeing the monster. Left empty, they go to the game
+    // controller's player and enemy; set, they take their place (a test listens this way).
     std::function<void(bool autoHit, AbilityInfo::AbilityType abilityType, int abilityDamage)> tryHit;
     std::function<void(int64_t delta, bool crit)> updateHealthBar;
     std::function<void(StunState state)> setStunState;
