@@ -31,7 +31,11 @@ std::vector<std::string> AllSpriteIds();
 // 2k the opened chest of chest level k (k = 1 … 4).
 inline constexpr int kNumSpecSprites = 9;
 inline constexpr int kMonstersPerType = 50;  // element (stage mod 10) × 5 + wave
-inline constexpr int kNumBackgrounds = 20;   // stage mod 10, then 10 + stage mod 10 in the Boss Lair
+// Backgrounds are portrait, 360 × 640: they cover the whole screen (5.625 × 10 world units
+// centred on the origin) with the floor line at layout y 384, which is world y −1.
+inline constexpr int kNumBackgrounds = 20;  // stage mod 10, then 10 + stage mod 10 in the Boss Lair
+inline constexpr float kLayoutUnitsPerWorldUnit = 64.0f;
+inline constexpr float kFloorLineY = 384.0f;
 const std::vector<std::string>& SpecSprites();
 const std::vector<std::string>& StrSprites();
 const std::vector<std::string>& AgilSprites();
