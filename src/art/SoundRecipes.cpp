@@ -27,8 +27,9 @@ struct Voice {
 
 struct Recipe {
     std::vector<Voice> voices;
-    float peak = 0.6f;    // level the mix is scaled to
-    float length = 0.0f;  // at least this many seconds (loops need an exact length)
+    float peak = 0.6f;     // level the mix is scaled to
+    float length = 0.0f;   // at least this many seconds (loops need an exact length)
+    float lowpass = 0.0f;  // cut-off of a gentle filter over the mix, Hz; 0 leaves it bright
 };
 
 // Note frequencies used by the tunes.
@@ -41,22 +42,30 @@ Recipe RecipeFor(std::string_view id) {
     if (id == "hurt")
         return {{{W::Saw, 190, 120, 0, 0.24f, 0.01f, 9, 1.0f, 28, 0.05f},
                  {W::Noise, 900, 400, 0, 0.09f, 0.002f, 30, 0.6f}},
-                0.55f};
+                0.55f,
+                0.0f,
+                1800};
     if (id == "hurt_female")
         return {{{W::Saw, 430, 310, 0, 0.22f, 0.01f, 10, 0.8f, 24, 0.04f},
                  {W::Triangle, 860, 620, 0, 0.2f, 0.01f, 12, 0.4f},
                  {W::Noise, 1400, 600, 0, 0.07f, 0.002f, 35, 0.4f}},
-                0.5f};
+                0.5f,
+                0.0f,
+                2800};
     if (id == "death")
         return {{{W::Saw, 170, 55, 0, 1.1f, 0.03f, 2.2f, 1.0f, 6, 0.06f},
                  {W::Square, 85, 40, 0, 1.1f, 0.03f, 2.5f, 0.35f},
                  {W::Noise, 500, 120, 0, 0.25f, 0.005f, 10, 0.5f}},
-                0.6f};
+                0.6f,
+                0.0f,
+                1400};
     if (id == "death_female")
         return {{{W::Saw, 460, 170, 0, 1.1f, 0.03f, 2.2f, 0.9f, 6, 0.05f},
                  {W::Triangle, 920, 340, 0, 1.1f, 0.03f, 2.6f, 0.4f},
                  {W::Noise, 700, 150, 0, 0.2f, 0.005f, 12, 0.4f}},
-                0.55f};
+                0.55f,
+                0.0f,
+                2400};
     if (id == "revival")
         return {{{W::Sine, C5, C5, 0.0f, 0.5f, 0.01f, 4, 1.0f},
                  {W::Sine, E5, E5, 0.12f, 0.5f, 0.01f, 4, 1.0f},
@@ -72,7 +81,9 @@ Recipe RecipeFor(std::string_view id) {
                  {W::Triangle, G5, G5, 0.13f, 0.9f, 0.01f, 2.5f, 0.8f},
                  {W::Sine, C4, C4, 0.13f, 0.9f, 0.01f, 2.5f, 0.6f},
                  {W::Noise, 5000, 2000, 0.13f, 0.15f, 0.002f, 20, 0.2f}},
-                0.6f};
+                0.6f,
+                0.0f,
+                6000};
     // Ability sounds, in ability type order.
     if (id == "ability/shield_slam")
         return {{{W::Sine, 110, 40, 0, 0.4f, 0.002f, 9, 1.0f},
@@ -89,7 +100,9 @@ Recipe RecipeFor(std::string_view id) {
         return {{{W::Saw, 110, 170, 0, 0.3f, 0.03f, 0, 1.0f, 32, 0.08f},
                  {W::Saw, 170, 90, 0.3f, 0.35f, 0.0f, 5, 1.0f, 32, 0.08f},
                  {W::Noise, 900, 500, 0, 0.65f, 0.05f, 3, 0.5f}},
-                0.6f};
+                0.6f,
+                0.0f,
+                2200};
     if (id == "ability/ice_nova")
         return {{{W::HighNoise, 3000, 8000, 0, 0.7f, 0.01f, 5, 0.6f},
                  {W::Sine, 1760, 1760, 0.0f, 0.5f, 0.002f, 8, 0.6f},
@@ -262,6 +275,11 @@ std::vector<float> Synthesize(std::string_view clipId, int sampleRate) {
     std::vector<float> out(static_cast<size_t>(std::ceil(length * static_cast<float>(sampleRate))), 0.0f);
     for (size_t i = 0; i < recipe.voices.size(); ++i)
         Render(recipe.voices[i], static_cast<int>(i), sampleRate, out);
+    if (recipe.lowpass > 0) {
+        const float a = 1.0f - std::exp(-kTwoPi * recipe.lowpass / static_cast<float>(sampleRate));
+        float low = 0;
+        for (float& s : out) s = low += a * (s - low);
+    }
     float peak = 0;
     for (float s : out) peak = std::max(peak, std::fabs(s));
     if (peak > 0) {
