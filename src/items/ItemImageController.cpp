@@ -7,7 +7,14 @@ namespace bm {
 void ItemImageController::Awake() {
     auto* handler = gameObject().Get<PointerHandler>();
     if (!handler) handler = &gameObject().Add<PointerHandler>();
-    handler->onDown = [this](Vec2) { Click(); };
+    // A press counts at once, so the fight answers in the same frame; inside a scrolling list
+    // it counts on release instead, so that dragging the list buys or equips nothing.
+    handler->onDown = [this](Vec2) {
+        if (!gameObject().GetInParent<ScrollView>()) Click();
+    };
+    handler->onClick = [this](Vec2) {
+        if (gameObject().GetInParent<ScrollView>()) Click();
+    };
 }
 
 void ItemImageController::SetType(ItemInfo::Type type, int quality) {

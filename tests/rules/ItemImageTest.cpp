@@ -165,5 +165,24 @@ TEST_F(ItemImageTest, PressTellsTheListenerItsParameter) {
     EXPECT_EQ(listener.clicks.size(), 1u);
 }
 
+TEST_F(ItemImageTest, InsideAScrollingListOnlyAReleaseCounts) {
+    GameObject& list = engine.ui().CreateChild("List");
+    list.rect = RectTransform::Fill();
+    list.Add<ScrollView>();
+    ItemImageController& entry = BuildItemImage(list, "Entry", {}, &sprites);
+    auto& listener = engine.ui().CreateChild("Listener").Add<Listener>();
+    entry.clickListener = &listener.gameObject();
+    entry.clickParameter = 4;
+    const Vec2 at = entry.gameObject().CanvasRect().Center();
+    FrameInput down;
+    down.touches.push_back({0, TouchPhase::Began, at});
+    engine.Step(0.016f, down);
+    EXPECT_TRUE(listener.clicks.empty());
+    FrameInput up;
+    up.touches.push_back({0, TouchPhase::Ended, at});
+    engine.Step(0.016f, up);
+    EXPECT_EQ(listener.clicks, std::vector<int>{4});
+}
+
 }  // namespace
 }  // namespace bm
