@@ -301,7 +301,6 @@ void EnemyController::CheckStoryUnlock() {
     } else {
         return;
     }
-#ifdef BM_FIGHT_HAVE_POPUP
     if (game && game->mainPopup) {
         PopupDialog& dlg = game->OpenMainPopup(title);
         if (player) {
@@ -314,9 +313,6 @@ void EnemyController::CheckStoryUnlock() {
         dlg.SetButtonDelay(1.0f);
         dlg.SetButton(1, "OK", target, method);
     }
-#else
-    (void)target;
-#endif
     if (player) player->PlayBattleSound(PlayerController::BattleSound::TADA, 0.0f);
 }
 

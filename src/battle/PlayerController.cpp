@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BuildConfig.h"
+#include "abilities/AbilityController.h"
 #include "battle/EnemyController.h"
 #include "battle/FightWidgets.h"
 #include "battle/FloatingNumber.h"
@@ -13,10 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/World.h"
 
-#if __has_include("abilities/AbilityController.h")
-#include "abilities/AbilityController.h"
-#define BM_FIGHT_HAVE_ABILITIES 1
-#endif
 
 namespace bm {
 
@@ -121,7 +118,6 @@ void PlayerController::OpenEndOfModePopup() {
         desc += "\n\nYour starting level on Boss Lair is now level " + std::to_string(gs.ulti_level) + ".";
     desc += "</color>";
     desc = gs.ReplacePCinText(desc);
-#ifdef BM_FIGHT_HAVE_POPUP
     if (game && game->mainPopup) {
         PopupDialog& dlg = game->OpenMainPopup("Enemies Defeated!");
         const int idx = int(gs.playerClass) - 1;
@@ -131,7 +127,6 @@ void PlayerController::OpenEndOfModePopup() {
         dlg.SetButtonDelay(0.7f);
         dlg.SetButton(1, "OK", &gameObject(), "GotoScores");
     }
-#endif
     PlayBattleSound(BattleSound::TADA, 0.0f);
 }
 
@@ -155,9 +150,7 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
 
     if (gs.abilDivineShield > 0) {
         gs.abilDivineShield -= 1;
-#ifdef BM_FIGHT_HAVE_ABILITIES
         if (AbilityController* ab = Ability()) ab->UpdateDivineCounter();
-#endif
         return false;
     }
     if (gs.abilEvasion > 0 && session_.random().Range(0, 100) < gs.abilEvasion) return false;
@@ -185,9 +178,7 @@ void PlayerController::StartFight() {
         if ((gs.gameMode == Mode::STORY || gs.gameMode == Mode::ULTIMATE) && game && prepPanel)
             game->OpenPanel(prepPanel);
     }
-#ifdef BM_FIGHT_HAVE_ABILITIES
     if (AbilityController* ab = Ability()) ab->StartAbilities();
-#endif
 }
 
 void PlayerController::UpdateHUD() {

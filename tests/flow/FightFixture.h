@@ -115,13 +115,11 @@ public:
         player->battleSounds = kBattleSounds;
         player->playerClassImages = {"class/warrior", "class/mage", "class/rogue", "class/cleric"};
 
-#ifdef BM_FIGHT_HAVE_STATUSBAR
         const std::vector<std::string> bars = {"bar/health", "bar/mana", "bar/xp", "bar/prestige"};
         enemy->healthBar = &MakeStatusBar(hud, "EnemyHealth", RectTransform::At(52, 8, 256, 16), StatusBar::Type::Health, bars);
         enemy->manaBar = &MakeStatusBar(hud, "EnemyMana", RectTransform::At(52, 28, 256, 16), StatusBar::Type::Mana, bars);
         player->healthBar = &MakeStatusBar(hud, "PlayerHealth", RectTransform::At(52, 600, 256, 16), StatusBar::Type::Health, bars);
         player->xpBar = &MakeStatusBar(hud, "PlayerXp", RectTransform::At(52, 620, 256, 16), StatusBar::Type::XP, bars);
-#endif
         enemy->waveToaster = &BuildToaster(hud, "WaveToaster", Rect{0, 100, 360, 40}, game);
         enemy->enemyToaster = &BuildToaster(hud, "EnemyToaster", Rect{0, 150, 360, 40}, game);
         player->toaster = &BuildToaster(hud, "PlayerToaster", Rect{0, 540, 360, 40}, game);
