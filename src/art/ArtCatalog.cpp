@@ -19,7 +19,7 @@ struct Entry {
 struct Catalog {
     std::vector<std::string> order;
     std::map<std::string, Entry, std::less<>> entries;
-    std::vector<std::string> spec, str, agil, mag, boss, ulti, back;
+    std::vector<std::string> special, str, agil, mag, boss, ulti, back;
     std::vector<std::string> abilities, equip, stones, achievements, classes, bars;
 
     void Add(std::string id, SpriteSize size, std::function<std::string()> make) {
@@ -48,11 +48,11 @@ constexpr std::array<const char*, 14> kAchievementNames = {
 constexpr std::array<const char*, 4> kBarNames = {"health", "mana", "xp", "prestige"};
 
 // Chrome pieces with their sizes; the pictures come from parts::Chrome by the name after "ui/".
-struct ChromeSpec {
+struct ChromePiece {
     const char* name;
     SpriteSize size;
 };
-constexpr std::array<ChromeSpec, 21> kChrome = {{
+constexpr std::array<ChromePiece, 21> kChrome = {{
     {"panel", {336, 560}},
     {"dialog", {320, 400}},
     {"button/accept", {140, 48}},
@@ -100,12 +100,12 @@ Catalog Build() {
         c.ulti.push_back(id);
     }
     c.Add("special/gem", {160, 160, 0.5f, 0.05f}, [] { return parts::GemMonster(); });
-    c.spec.push_back("special/gem");
+    c.special.push_back("special/gem");
     for (int k = 1; k <= 4; ++k) {
         for (bool open : {false, true}) {
             std::string id = "special/chest" + std::to_string(k) + (open ? "/open" : "/closed");
             c.Add(id, {160, 160, 0.5f, 0.05f}, [k, open] { return parts::Chest(k, open); });
-            c.spec.push_back(id);
+            c.special.push_back(id);
         }
     }
     for (int lair = 0; lair < 2; ++lair) {
@@ -163,9 +163,9 @@ Catalog Build() {
     c.Add(std::string(kLock), {32, 32}, [] { return parts::Lock(); });
     c.Add(std::string(kAppIcon), {192, 192}, [] { return parts::AppIcon(); });
     // Chrome.
-    for (const ChromeSpec& spec : kChrome) {
-        std::string name = spec.name;
-        SpriteSize size = spec.size;
+    for (const ChromePiece& piece : kChrome) {
+        std::string name = piece.name;
+        SpriteSize size = piece.size;
         c.Add("ui/" + name, size, [name, size] { return parts::Chrome(name, size.width, size.height); });
     }
     for (int q = 0; q <= 4; ++q) {
@@ -202,7 +202,7 @@ std::vector<std::string> AllSpriteIds() {
 }
 
 const std::vector<std::string>& SpecSprites() {
-    return Get().spec;
+    return Get().special;
 }
 const std::vector<std::string>& StrSprites() {
     return Get().str;
