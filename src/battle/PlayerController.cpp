@@ -26,6 +26,7 @@ std::string Slash(int64_t cur, int64_t max) { return std::to_string(cur) + " / "
 }  // namespace
 
 void PlayerController::Awake() {
+    RegisterDeathOps();
     RegisterOp("UpdateCoinDisplay", [this] { UpdateCoinDisplay(); });
     RegisterOp("GotoScores", [this] { GotoScores(); });
     RegisterOp("CheckDeathChoice", [this] { CheckDeathChoice(); });
@@ -228,14 +229,6 @@ void PlayerController::PlayBattleSound(BattleSound sound, float delay) {
 void PlayerController::IncTestHits() {
     testHitRate = (testHitRate + 3) % 21;
     if (testHitsDisp) testHitsDisp->text = std::to_string(testHitRate);
-}
-
-void PlayerController::CheckDeathChoice() {
-    // The death and revival dialogs hook in here.
-}
-
-void PlayerController::GotoScores() {
-    // The score screen hooks in here.
 }
 
 Routine PlayerController::AutoAttackLoop() {

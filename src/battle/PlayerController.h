@@ -20,6 +20,7 @@ namespace bm {
 
 class AbilityController;
 class GameController;
+class PopupDialog;
 class Session;
 class StatusBar;
 class StonesPopup;
@@ -84,15 +85,26 @@ public:
     void PlayBattleSound(BattleSound sound, float delay);
     void IncTestHits();
 
-    // The death and score flow. Until the death dialogs are part of the game these do nothing.
+    // Death, revival and surrender (PlayerDeath.cpp): dialogs chained by callbacks.
     void CheckDeathChoice();
+    void ConfirmDeath();
+    void CheckRevival();
+    void UseRevival();
+    void BuyRevival();
+    void BuyRevivalQuantity(int buttonNum);
+    void ConfirmedBuy();
+    void CheckSurrender();
+    void ConfirmSurrender();
     void GotoScores();
+    void Respawn();
 
     // True when a touch began in the click area this frame, away from the interface.
     bool TappedThisFrame() const;
 
 private:
     void FirstFrame();
+    void RegisterDeathOps();
+    PopupDialog* OpenDeathPopup(const std::string& titleText, const std::string& picture);
     bool Paused() const;
     AbilityController* Ability() const;
     bool RogueDoubleHit();

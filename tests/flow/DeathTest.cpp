@@ -9,7 +9,6 @@
 #include "FightFixture.h"
 #include "items/StonesPopup.h"
 #include "persistence/SaveData.h"
-#include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 #include "stats/ScorePanel.h"
@@ -31,9 +30,10 @@ class DeathTest : public ::testing::Test {
 protected:
     DeathTest() {
         GameObject& canvas = f.app.engine().ui();
-        f.game->mainPopup = &BuildPopupDialog(canvas, f.game);
         BuildStonesPopup(canvas, *f.game, nullptr);
         score = &BuildScorePanel(canvas, *f.game);
+        // The dialog stays above the other windows.
+        f.game->mainPopup->gameObject().SetAsLastSibling();
         f.player->scorePanel = &score->gameObject();
         f.player->stonesPopup = f.game->stonesPopup;
         f.player->deathImage = "picture/death";
