@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f, FrameInput{});
     }
     sdl::RgbaImage Render(const char* name) {
-        sdl::OffscreenRenderer renderer(GameAssets(), 360, 640, &log);
+        sdl::OffscreenRenderer renderer(assets, 360, 640, &log);
         EXPECT_TRUE(renderer.ok());
         if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/" + name + ".png");
         return renderer.Render(engine);
@@ -70,6 +70,8 @@ protected:
     }
 
     Engine engine;
+    // The renderer keeps a reference to it.
+    AssetSource assets = GameAssets();
     MemoryLog log;
     std::unique_ptr<Session> session;
     GameController* game = nullptr;
