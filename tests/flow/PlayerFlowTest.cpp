@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "flow/FightFixture.h"
+#include "abilities/AbilityController.h"
 #include "persistence/SaveData.h"
+#include "scene/AbilityBarBuilder.h"
 
 namespace bm {
 namespace {
@@ -340,6 +342,30 @@ TEST(PlayerStartTest, PreparationScreenOpensForAccountsThatDiedBefore) {
         f.Begin(c.mode);
         EXPECT_EQ(f.game->TopWindow() == &prep, c.opens) << int(c.mode) << " " << c.deaths;
     }
+}
+
+TEST(PlayerStartTest, FightStartsTheAbilityBarAndDivineShieldCountsDown) {
+    FightFixture f;
+    AbilityController& bar = BuildAbilityBar(*f.game->hud, *f.game, nullptr);
+    f.session->state.rank = 50;  // every slot filled
+    f.Begin(Mode::STORY, PC::CLERIC, false);
+    f.session->state.rank = 50;
+    f.player->StartFight();
+    EXPECT_GE(bar.AbilityCount(), 1);
+    ASSERT_TRUE(bar.activeDivine);
+    bar.activeDivine->gameObject().SetActive(true);  // as when the shield is raised
+
+    // The divine shield's indicator follows the charges the monster's attacks use up.
+    GameState& gs = f.session->state;
+    gs.max_health = gs.health = 1000;
+    gs.abilDivineShield = 2;
+    f.session->enemyInfo.curStats.crit_chance = 0;
+    EXPECT_FALSE(f.player->TryTakeDamage(100, false));
+    EXPECT_EQ(gs.abilDivineShield, 1);
+    EXPECT_FALSE(f.player->TryTakeDamage(100, false));
+    EXPECT_EQ(gs.abilDivineShield, 0);
+    EXPECT_FALSE(bar.activeDivine->gameObject().activeSelf());
+    EXPECT_TRUE(f.player->TryTakeDamage(100, false));
 }
 
 TEST(PlayerEndTest, FinalCampaignBossMessages) {
