@@ -472,3 +472,70 @@ TEST_F(DeathTest, DamagedPackNumbersAndStaleConfirmationsChangeNothing) {
 
 }  // namespace
 }  // namespace bm
+
+#include "core/GameController.h"
+#include "scene/GameScene.h"
+
+namespace bm {
+namespace {
+
+// The whole game scene: a fight started from the menus ends by the fight menu's surrender, and
+// a death in a second fight is undone with one of a new player's potions.
+TEST(DeathSceneTest, SurrenderFromTheFightMenuAndARevival) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    GameState& gs = session->state;
+    auto startFight = [&] {
+        ASSERT_TRUE(app.TapObject("StoryButton"));
+        app.RunFrames(2);
+        ASSERT_TRUE(app.TapObject("WarriorButton"));
+        app.RunFrames(2);
+        ASSERT_EQ(scene.game->GetWindowCount(), 0);
+        scene.game->EndPause();
+        app.RunFrames(1);
+        ASSERT_GT(gs.health, 0);
+    };
+    app.RunFrames(2);
+    startFight();
+
+    ASSERT_TRUE(app.TapObject("MenuButton"));
+    app.RunFrames(2);
+    ASSERT_TRUE(app.IsShown("FightMenu"));
+    ASSERT_TRUE(app.TapObject("EndFightButton"));
+    app.RunFrames(2);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Surrender?");
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(2);
+    EXPECT_EQ(app.TextOf("PopupDesc"), "Are you sure you want to surrender and trade in progress for rank experience?");
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(5);
+    EXPECT_TRUE(app.IsShown("ScorePanel"));
+    EXPECT_FALSE(app.IsShown("FightMenu"));
+    EXPECT_FALSE(app.IsShown("PopupDialog"));
+    EXPECT_EQ(gs.health, 0);
+    EXPECT_EQ(scene.game->GetWindowCount(), 1);
+
+    // The score screen's way out leads back to the main menu; a new fight, then a death.
+    scene.game->CloseWindow();
+    gs.gameMode = GameState::GameMode::NONE;
+    scene.game->OpenPanel(scene.game->mainMenu);
+    app.RunFrames(2);
+    startFight();
+    const int32_t potions = session->stats.revivals;
+    ASSERT_GT(potions, 0);
+    gs.health = 0;
+    app.RunFrames(2);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Death!");
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(2);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Use Revival");
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(2);
+    EXPECT_FALSE(app.IsShown("PopupDialog"));
+    EXPECT_EQ(gs.health, gs.max_health);
+    EXPECT_EQ(session->stats.revivals, potions - 1);
+}
+
+}  // namespace
+}  // namespace bm
