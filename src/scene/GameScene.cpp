@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+
 #include "abilities/AbilityController.h"
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
@@ -159,6 +161,7 @@ void BuildHud(GameScene& s, Engine& engine) {
     enemy.waveToaster = &BuildToaster(hud, "WaveToaster", Rect{12, 150, 336, 44}, &game);
     enemy.enemyToaster = &BuildToaster(hud, "EnemyToaster", Rect{12, 122, 336, 26}, &game);
     player.toaster = &BuildToaster(hud, "PlayerToaster", Rect{12, 396, 336, 34}, &game);
+    s.toasters = {enemy.waveToaster, enemy.enemyToaster, player.toaster};
 
     // The monster's strikes on the player.
     Image& attackHit = MakeImage(hud, "AttackHit", RectTransform::At(110, 300, 140, 140), art::kAttackHit);
@@ -263,11 +266,49 @@ GameSceneLoad::GameSceneLoad(Engine& engine, Session& session) : engine_(engine)
     steps_.push_back([this] { BuildPauseCover(*scene_, engine_); });
     steps_.push_back([this] { BuildWindows(*scene_, engine_); });
     // Last: the saved state loads once every reference is in place.
-    steps_.push_back([this] { scene_->game->Create(); });
+    steps_.push_back([this] {
+        scene_->game->Create();
+        GameScene* s = scene_;
+        engine_.idlePredicate = [s] { return s->IsIdle(); };
+    });
+}
+
+bool GameScene::IsIdle() const {
+    // Nothing moves while the fight stands still under its cover with only a still screen on
+    // top: no toast on show or waiting, no dialog (they fade, count down and hold buttons back),
+    // no score panel (its numbers spin), no coin still flying.
+    if (!game || !game->IsPaused()) return false;
+    for (const Toaster* t : toasters)
+        if (t && (t->timeRemaining() > 0.0f || !t->pending().empty())) return false;
+    const GameObject* top = game->TopWindow();
+    if (top && top != game->mainMenu && top != game->classMenu && top != fightMenu.panel) return false;
+    if (game->dynamicItems)
+        for (auto& ch : game->dynamicItems->children())
+            if (ch->activeSelf()) return false;
+    return true;
 }
 
 void GameSceneLoad::Advance() {
-    if (next_ < steps_.size()) steps_[next_++]();
+    if (next_ >= steps_.size()) return;
+    // What a step makes stays switched off until the whole scene stands and the saved state
+    // is loaded: no component sees a frame of a half-built scene.
+    auto before = [](GameObject& root) {
+        return std::vector<std::shared_ptr<GameObject>>(root.children().begin(), root.children().end());
+    };
+    const auto world = before(engine_.world());
+    const auto ui = before(engine_.ui());
+    steps_[next_++]();
+    for (GameObject* root : {&engine_.world(), &engine_.ui()}) {
+        const auto& old = root == &engine_.world() ? world : ui;
+        for (auto& ch : root->children()) {
+            if (!ch->activeSelf() || std::find(old.begin(), old.end(), ch) != old.end()) continue;
+            ch->SetActive(false);
+            held_.push_back(ch.get());
+        }
+    }
+    if (next_ < steps_.size()) return;
+    for (GameObject* o : held_) o->SetActive(true);
+    held_.clear();
 }
 
 float GameSceneLoad::progress() const { return steps_.empty() ? 1.0f : float(next_) / float(steps_.size()); }

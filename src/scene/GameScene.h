@@ -24,6 +24,7 @@ class ScorePanel;
 class MainMenuController;
 class ClassMenuController;
 class ItemSprites;
+class Toaster;
 
 // Holds the scene's shared pieces for as long as the scene lives.
 class GameScene : public Component {
@@ -42,6 +43,9 @@ public:
     GameObject* hud = nullptr;
     GameObject* pauseCover = nullptr;
     ItemSprites* itemSprites = nullptr;
+    std::vector<Toaster*> toasters;
+    // True while nothing on screen moves, so the window may sleep until input comes.
+    bool IsIdle() const;
 };
 
 // Builds the scene step by step; after the last step the game controller has loaded the
@@ -60,6 +64,8 @@ private:
     GameScene* scene_ = nullptr;
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
+    // Objects held switched off while the scene is built.
+    std::vector<GameObject*> held_;
 };
 
 // Builds the whole scene at once (tests and the simulator).
