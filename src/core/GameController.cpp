@@ -5,6 +5,7 @@
 #include "battle/EnemyController.h"
 #include "battle/PlayerController.h"
 #include "core/Session.h"
+#include "items/StonesPopup.h"
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "ui/PopupDialog.h"
@@ -56,6 +57,10 @@ void GameController::HandleBack() {
         OpenPanel(mainMenu);
     } else if (mainPopup && top == &mainPopup->gameObject()) {
         if (mainPopup->AllowBackClose()) CloseWindow();
+    } else if (stonesPopup && top == &stonesPopup->gameObject()) {
+        // Like a press beside it: whoever opened it hears that no pack was chosen (a dead
+        // player is offered the revival again instead of being left without a dialog).
+        stonesPopup->ExitDialog();
     } else if (top == mainMenu || (scorePanel && top == scorePanel)) {
         // Nothing: the main menu and the score panel have no way back.
     } else {

@@ -118,6 +118,16 @@ TEST_F(StonesPopupTest, LeavingWithoutAPackCallsTheCloseCallback) {
     EXPECT_FALSE(app.IsShown("StonesPopup"));
 }
 
+TEST_F(StonesPopupTest, BackKeyLeavesLikeAPressBesideTheDialog) {
+    Open("Revival Potions");
+    popup->SetCloseMsg(&buyer->gameObject(), "Closed");
+    app.PressBack();
+    app.RunFrames(1);
+    EXPECT_EQ(buyer->calls, std::vector<std::string>{"closed"});
+    EXPECT_EQ(game->GetWindowCount(), 0);
+    EXPECT_FALSE(app.IsShown("StonesPopup"));
+}
+
 TEST_F(StonesPopupTest, APressWhenAnotherWindowIsOnTopLeavesThatWindowOpen) {
     Open("Stone of Training");
     GameObject& other = app.engine().ui().CreateChild("OtherWindow");
