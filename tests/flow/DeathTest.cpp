@@ -216,9 +216,12 @@ TEST_F(DeathTest, DeathQuestionNamesTheModeAndTellsTheAdverts) {
         EXPECT_EQ(desc.rfind(std::string("Dying ends your current\n") + c.modeName + ". All levels", 0), 0u) << desc;
         EXPECT_EQ(f.game->mainPopup->image->Get<Image>()->sprite, "picture/death");
         EXPECT_FALSE(f.app.IsShown("PopupClose"));
-        // The question waits for an answer for as long as it takes.
+        // The question waits for an answer for as long as it takes; the back key does not skip it.
         Wait(600.0f);
+        f.app.PressBack();
+        f.app.RunFrames(2);
         EXPECT_EQ(Screen(), "death question");
+        EXPECT_EQ(adverts.soon, 1);  // still the first question, not a reopened one
         Reset();
     }
 }
