@@ -14,6 +14,7 @@ if [[ "${CI:-}" == "true" || "${BRAWLMORA_SANITIZE:-}" == "1" ]]; then
   echo "== sanitizer build (address, undefined)"
   bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DBRAWLMORA_SANITIZE=ON -DBRAWLMORA_WERROR=$werror
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
 fi

@@ -74,7 +74,10 @@ protected:
             load = l.get();
             return std::unique_ptr<SceneLoad>(std::move(l));
         };
-        controller->onLoaded = [this](SceneLoad&) { ++loaded; };
+        controller->onLoaded = [this](SceneLoad&) {
+            ++loaded;
+            advancedWhenLoaded = load->advanced();
+        };
     }
     headless::HeadlessApp app;
     std::unique_ptr<Session> session;
@@ -83,6 +86,8 @@ protected:
     std::vector<float> script;
     int started = 0;
     int loaded = 0;
+    // The load goes with the start-up screen; what it had done is noted as it hands over.
+    int advancedWhenLoaded = -1;
 };
 
 TEST_F(StartupControllerTest, DerivesTheDeviceKeyAtCreation) {
@@ -104,15 +109,20 @@ TEST_F(StartupControllerTest, ShowsEachFrameThenHandsOverAndGoes) {
     const Text* text = controller->percentText;
     const Image* image = controller->percentImage;
     std::vector<std::string> shown{text->text};
+    float lastFill = image->fillAmount;
     while (loaded == 0) {
         app.RunFrames(1);
-        if (loaded == 0) shown.push_back(text->text);
+        // The frame the load finishes in also destroys the screen: read nothing of it then.
+        if (loaded == 0) {
+            shown.push_back(text->text);
+            lastFill = image->fillAmount;
+        }
         ASSERT_LT(shown.size(), 20u);
     }
     // 0.25, 0.6, 0.9, then the creep from 0.9 (0.92, 0.936) whatever the load says.
     const std::vector<std::string> expected{"25%", "60%", "90%", "92%", "94%"};
     EXPECT_EQ(shown, expected);
-    EXPECT_FLOAT_EQ(image->fillAmount, 0.2f + 0.8f * 0.92f);
+    EXPECT_FLOAT_EQ(lastFill, 0.2f + 0.8f * 0.92f);
     EXPECT_EQ(loaded, 1);
     app.RunFrames(1);
     EXPECT_FALSE(app.IsShown("StartupScreen"));
@@ -121,9 +131,16 @@ TEST_F(StartupControllerTest, ShowsEachFrameThenHandsOverAndGoes) {
 
 TEST_F(StartupControllerTest, LoadDoneAtOnceSwitchesWithoutShowingAnything) {
     script = {};
-    ASSERT_TRUE(app.RunUntil([&] { return loaded > 0; }, 1.0f));
-    EXPECT_EQ(controller->percentText->text, "0%");
-    EXPECT_EQ(load->advanced(), 1);
+    std::string seen;
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            if (loaded > 0) return true;  // the screen is gone with the frame that loaded
+            seen = controller->percentText->text;
+            return false;
+        },
+        1.0f));
+    EXPECT_EQ(seen, "0%");
+    EXPECT_EQ(advancedWhenLoaded, 1);
 }
 
 }  // namespace

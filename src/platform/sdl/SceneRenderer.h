@@ -49,7 +49,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    const AssetSource& assets_;
+    AssetSource assets_;
     Log* log_;
     std::map<std::string, std::string, std::less<>> svg_;
     std::set<std::string, std::less<>> unknown_;
