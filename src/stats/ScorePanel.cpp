@@ -224,6 +224,7 @@ void ScorePanel::OnEnable() {
     if (game->adverts) game->adverts->PrepareFullScreenAdvert();
 
     skipDisplay_ = 0;
+    shownFrame_ = engine().frameCount();
     StopAllRoutines();
     StartRoutine(DisplayLoop());
 }
@@ -235,6 +236,9 @@ void ScorePanel::OnDisable() {
 }
 
 void ScorePanel::Update(float) {
+    // The press whose release opened the panel (a quick tap can bring both in one frame) is
+    // not a request to skip.
+    if (engine().frameCount() == shownFrame_) return;
     // A new press of the primary pointer: a touch or the left mouse button (id -2 is the right).
     for (const Touch& t : engine().input().touches) {
         if (t.phase == TouchPhase::Began && t.id != -2) {

@@ -132,6 +132,8 @@ private:
 
     Values values_;
     int skipDisplay_ = 0;
+    // The frame in which the panel was shown.
+    long shownFrame_ = -1;
     int oldNumAbils_ = 0;
     int newNumAbils_ = 0;
     bool displayDone_ = false;

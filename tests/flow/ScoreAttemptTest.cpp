@@ -76,6 +76,11 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
     }
     ASSERT_TRUE(app.IsShown("ScorePanel"));
     EXPECT_EQ(game.TopWindow(), game.scorePanel);
+    // The tap on "Yes" does not skip the numbers: they come one by one.
+    EXPECT_EQ(scene.score->skipDisplay(), 0);
+    app.RunFrames(5);
+    EXPECT_TRUE(app.IsShown("CoinsLine"));
+    EXPECT_FALSE(app.IsShown("ItemsLine"));
     EXPECT_FALSE(app.IsShown("Hud"));
     ASSERT_TRUE(app.RunUntil([&] { return scene.score->displayDone(); }, 20.0f));
     EXPECT_EQ(app.TextOf("CoinsText"), "5");
