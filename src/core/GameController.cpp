@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "items/StonesPopup.h"
 #include "persistence/SaveData.h"
+#include "persistence/SocialAPI.h"
 #include "platform/Engine.h"
 #include "ui/PopupDialog.h"
 #include "ui/Toaster.h"
@@ -35,10 +36,27 @@ void GameController::Update(float dt) {
         FirstFrame();
     }
     if (engine().input().backPressed && !windowList_.empty()) HandleBack();
+    ShowStoreNotice();
     if (showFps && fps) {
         frameTime_ = frameTime_ * 0.9f + dt * 0.1f;
         fps->text = "FPS:" + std::to_string(int(std::nearbyint(1.0f / frameTime_)));
     }
+}
+
+void GameController::ShowStoreNotice() {
+    if (!pendingNotice_) pendingNotice_ = session_.store().TakeNotice();
+    // Told once, and never over another dialog: a chain of questions must not lose its step.
+    if (!pendingNotice_ || !mainPopup || !started_ || TopWindow() == &mainPopup->gameObject()) return;
+    PopupDialog& popup = OpenMainPopup("Progress not saved");
+    popup.SetDescription(*pendingNotice_);
+    popup.SetButton(1, "OK", nullptr, "");
+    pendingNotice_.reset();
+}
+
+void GameController::RequestCloudCopy() {
+    const auto pc = session_.state.playerClass;
+    if (pc == GameState::PlayerClass::NONE) return;
+    if (SocialAPI* social = FindSocialAPI(session_)) social->LoadData(int(pc), &gameObject(), "LoadedFromCloud", false);
 }
 
 void GameController::HandleBack() {
@@ -83,6 +101,7 @@ void GameController::FirstFrame() {
     }
     adverts->CheckConsent();
     if (showFps && fps && fps->gameObject().parent()) fps->gameObject().parent()->SetActive(true);
+    RequestCloudCopy();
 }
 
 void GameController::OpenWindow(GameObject* window, bool fullPanel) {
@@ -149,15 +168,19 @@ void GameController::StartNewFight(GameState::PlayerClass pc) {
     state.playerClass = pc;
     SaveOptions(session_);
     GuardedSyncGameState(session_, false);
-    state.Respawn(session_.stats, session_.random());
-    FlushGameState(session_, false);
-    if (player) player->UpdateHUD();
+    if (player) {
+        player->Respawn();
+    } else {
+        state.Respawn(session_.stats, session_.random());
+        FlushGameState(session_, false);
+    }
     if (enemy) {
         if (enemy->waveToaster) enemy->waveToaster->ResetToast();
         enemy->ToastWave();
         enemy->SpawnEnemy();
     }
     if (player) player->StartFight();
+    RequestCloudCopy();
 }
 
 void GameController::CheckQuitGame(float delay) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,10 +104,15 @@ private:
     void FirstFrame();
     // The back key's rule for the window on top.
     void HandleBack();
+    // Tells the player once when the store has stopped saving.
+    void ShowStoreNotice();
+    // Asks the games-service front for the class's cloud copy.
+    void RequestCloudCopy();
 
     Session& session_;
     float frameTime_ = 0.1f;
     std::vector<GameObject*> windowList_;
+    std::optional<std::string> pendingNotice_;
     bool created_ = false;
     bool started_ = false;
     AdvertsHook noAdverts_;

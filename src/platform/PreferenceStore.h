@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace bm {
@@ -42,7 +43,11 @@ public:
     void DeleteKey(const std::string& key) override;
     bool Save() override;
 
+    std::optional<std::string> TakeNotice() override { return std::exchange(notice, std::nullopt); }
+
     int SaveCount() const { return saves_; }
+    // A notice for the player the next TakeNotice() hands out (tests of the game's handling).
+    std::optional<std::string> notice;
     // When set, Save() reports failure (to test the game's handling of a broken store).
     bool failSaves = false;
     const std::map<std::string, Value>& Values() const { return values_; }

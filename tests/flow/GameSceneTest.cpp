@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
+#include "ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -37,6 +38,28 @@ TEST(GameSceneTest, StartupScreenLoadsTheSceneThenGoes) {
     EXPECT_EQ(engine.ui().Find("StartupScreen"), nullptr);
     EXPECT_TRUE(app.IsShown("MainMenu"));
     EXPECT_FALSE(app.IsShown("Hud"));
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(GameSceneTest, StoreThatStopsSavingIsToldOnceAfterTheFirstFrame) {
+    auto session = Session::CreateInMemory();
+    auto& store = static_cast<MemoryStore&>(session->store());
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    app.RunFrames(2);
+    store.notice = "Saving failed: the data folder cannot be written.";
+    app.RunFrames(1);
+    EXPECT_EQ(scene.game->TopWindow(), &scene.popup->gameObject());
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Progress not saved");
+    EXPECT_EQ(app.TextOf("PopupDesc"), "Saving failed: the data folder cannot be written.");
+    ASSERT_TRUE(app.TapObject("PopupButton1"));
+    app.RunFrames(2);
+    EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);
 }
 
 }  // namespace
