@@ -231,7 +231,7 @@ void ScorePanel::OnEnable() {
 
 void ScorePanel::OnDisable() {
     StopAllRoutines();
-    if (spinSound) spinSound->Stop();
+    StopSpinSound();
     if (tickSound) tickSound->Stop();
 }
 
@@ -246,6 +246,21 @@ void ScorePanel::Update(float) {
             break;
         }
     }
+}
+
+void ScorePanel::KeepSpinSound() {
+    // The spin clip is short and made to loop: start it again whenever it has run out.
+    if (spinSound && spinPlaying_ && !spinSound->isPlaying()) spinSound->Play();
+}
+
+void ScorePanel::StartSpinSound() {
+    spinPlaying_ = true;
+    if (spinSound) spinSound->Play();
+}
+
+void ScorePanel::StopSpinSound() {
+    spinPlaying_ = false;
+    if (spinSound) spinSound->Stop();
 }
 
 void ScorePanel::SetVolumes() {
@@ -281,7 +296,7 @@ Routine ScorePanel::DisplayLoop() {
             text->gameObject().parent()->SetActive(true);
 
         if (n <= GOAL && v > 1) {
-            if (skipDisplay_ == 0 && spinSound) spinSound->Play();
+            if (skipDisplay_ == 0) StartSpinSound();
             const float total = std::min(static_cast<float>(v) / MIN_RATE, SPIN_TIME);
             float t = 0.0f;
             while (t < total) {
@@ -291,9 +306,12 @@ Routine ScorePanel::DisplayLoop() {
                     t >= total ? 1.0 : (1.0 - std::cos(std::numbers::pi * static_cast<double>(t / total))) / 2.0;
                 const int64_t shown = t >= total ? v : static_cast<int64_t>(std::ceil(fraction * static_cast<double>(v)));
                 if (text) text->text = std::to_string(shown);
-                if (t < total) co_await NextFrame();
+                if (t < total) {
+                    KeepSpinSound();
+                    co_await NextFrame();
+                }
             }
-            if (spinSound) spinSound->Stop();
+            StopSpinSound();
             for (int i = 0; i < 2 && skipDisplay_ == 0; ++i) co_await Wait(0.1f);
         } else {
             if (skipDisplay_ == 0 && tickSound) tickSound->Play();
@@ -309,17 +327,20 @@ Routine ScorePanel::DisplayLoop() {
     const double target = static_cast<double>(values_.newRankXp);
     int32_t r = state.rank;
     double x = static_cast<double>(state.rank_xp);
-    if (spinSound) spinSound->Play();
+    StartSpinSound();
     const double speed = std::max((target - x) / BAR_TIME, static_cast<double>(MIN_RATE));
     while (x < target) {
         x += speed * engine().deltaTime();
         if (x > target || skipDisplay_ >= 2) x = target;
         ShowRank(r, x);
         while (GameState::NextRank(r) > 0 && x >= static_cast<double>(GameState::NextRank(r))) ++r;
-        if (x < target) co_await NextFrame();
+        if (x < target) {
+            KeepSpinSound();
+            co_await NextFrame();
+        }
     }
     ShowRank(r, x);
-    if (spinSound) spinSound->Stop();
+    StopSpinSound();
     displayDone_ = true;
     if (r > state.rank) ShowRankUp(state.rank, r);
 }

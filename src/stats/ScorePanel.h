@@ -129,9 +129,14 @@ private:
     Text* SpinText(int n) const;
     void OpenDialog(const ScoreDialog& dialog);
     void SetVolumes();
+    void StartSpinSound();
+    void KeepSpinSound();
+    void StopSpinSound();
 
     Values values_;
     int skipDisplay_ = 0;
+    // The spin sound is meant to be heard (a spin or the bar is running, not skipped).
+    bool spinPlaying_ = false;
     // The frame in which the panel was shown.
     long shownFrame_ = -1;
     int oldNumAbils_ = 0;

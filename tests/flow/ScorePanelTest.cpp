@@ -88,28 +88,31 @@ TEST_F(ScorePanelTest, SpinLastsByValue) {
     struct Case {
         int64_t points;
         double minSeconds, maxSeconds;
-        bool spins;
+        // Starts of the spin sound: the short clip is started again whenever it has run out,
+        // and a headless voice plays for one second.
+        int spinPlays;
     };
     // A spin of v lasts min(v / 4, 2) s and is followed by 0.2 s; a number that does not spin
     // stands for 1 s.
     const Case cases[] = {
-        {1, 0.99, 1.05, false},
-        {3, 0.94, 1.0, true},
-        {8, 2.19, 2.25, true},
-        {400, 2.19, 2.25, true},
+        {1, 0.99, 1.05, 0},
+        {3, 0.94, 1.0, 1},
+        {8, 2.19, 2.25, 2},
+        {400, 2.19, 2.25, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         game->CloseWindow();
-        app.audio().Clear();
+        const int spinsBefore = app.audio().Count("spin");
+        const int ticksBefore = app.audio().Count("tick");
         gs().coins = c.points * 500 + 499;
         const double seconds = SecondsToItemsLine();
         EXPECT_GE(seconds, c.minSeconds);
         EXPECT_LE(seconds, c.maxSeconds);
         EXPECT_EQ(app.TextOf("CoinsText"), std::to_string(c.points));
-        EXPECT_EQ(app.audio().Count("spin"), c.spins ? 1 : 0);
+        EXPECT_EQ(app.audio().Count("spin") - spinsBefore, c.spinPlays);
         // The items line (0) ticks as it appears.
-        EXPECT_EQ(app.audio().Count("tick"), c.spins ? 1 : 2);
+        EXPECT_EQ(app.audio().Count("tick") - ticksBefore, c.spinPlays > 0 ? 1 : 2);
     }
 }
 
