@@ -91,9 +91,24 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
     }
     SDL_Texture* tex = nullptr;
     if (SDL_Surface* s = RasteriseSvg(svgIt->second, rw, rh)) {
+        // A picture without any transparency (a background) is copied without blending,
+        // unless it is drawn faded.
+        bool opaque = SDL_LockSurface(s) == 0;
+        for (int y = 0; opaque && y < s->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            if (opaque) opaque_.insert(tex);
+        }
     }
     if (!tex) {
         unknown_.insert(id);
@@ -102,6 +117,11 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
     }
     textures_.emplace(key, tex);
     return tex;
+}
+
+void SpriteCache::PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const {
+    SDL_SetTextureAlphaMod(tex, alpha);
+    SDL_SetTextureBlendMode(tex, alpha == 255 && opaque_.count(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log)
@@ -116,11 +136,17 @@ void SceneRenderer::Draw(const Engine& engine) {
     view_ = CanvasView::Letterbox(w, h);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, letterbox.r, letterbox.g, letterbox.b, 255);
+    // The canvas colour everywhere, then the bars beside or above and below it.
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect canvas = view_.CanvasPixels();
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
+    SDL_SetRenderDrawColor(renderer_, letterbox.r, letterbox.g, letterbox.b, 255);
+    const SDL_Rect bars[4] = {{0, 0, canvas.x, h},
+                              {canvas.x + canvas.w, 0, w - canvas.x - canvas.w, h},
+                              {0, 0, w, canvas.y},
+                              {0, canvas.y + canvas.h, w, h - canvas.y - canvas.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 
     Clip clip{true, canvas};
     SetClip(clip);
@@ -166,7 +192,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         if (!tex) continue;
         const SDL_Color c = Sdl(s.color, 1.0f);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
+        sprites_.PrepareAlpha(tex, c.a);
         float angle = 0.0f;
         for (const GameObject* o = &s.gameObject(); o; o = o->parent()) angle += o->rotation;
         const Vec2 ws = s.gameObject().WorldScale();
@@ -314,13 +340,14 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
     if (radial) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         Radial(dst, tex, c, amount, image.fillOrigin, image.fillClockwise);
         return;
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    sprites_.PrepareAlpha(tex, c.a);
     const SDL_Rect src{int(std::lround(float(tw) * fx0)), int(std::lround(float(th) * fy0)),
                        std::max(0, int(std::lround(float(tw) * (fx1 - fx0)))), std::max(0, int(std::lround(float(th) * (fy1 - fy0))))};
     if (src.w == 0 || src.h == 0) return;

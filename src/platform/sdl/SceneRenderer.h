@@ -46,6 +46,8 @@ public:
     // The texture of a sprite for a box of w x h pixels, or null for an unknown sprite.
     SDL_Texture* Get(const std::string& id, float w, float h);
     size_t textures() const { return textures_.size(); }
+    // Sets a sprite texture's opacity, copying without blending where nothing shows through.
+    void PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const;
 
 private:
     SDL_Renderer* renderer_;
@@ -54,6 +56,7 @@ private:
     std::map<std::string, std::string, std::less<>> svg_;
     std::set<std::string, std::less<>> unknown_;
     std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+    std::set<SDL_Texture*> opaque_;
 };
 
 class SceneRenderer {

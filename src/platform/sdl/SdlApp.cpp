@@ -26,6 +26,7 @@ struct SdlApp::Impl {
     Impl(const AssetSource& a, Log* l) : assets(a), log(l), engine(nullptr, l) {}
     ~Impl() {
         scene.reset();
+        if (frameCache) SDL_DestroyTexture(frameCache);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         audio.reset();
@@ -53,6 +54,25 @@ struct SdlApp::Impl {
     bool redraw = true;
     bool wasIdle = false;
     int idleStreak = 0;
+    bool paced = true;
+    // The last frame of a game at rest, kept to show again without drawing.
+    SDL_Texture* frameCache = nullptr;
+    int cacheW = 0;
+    int cacheH = 0;
+    bool cacheValid = false;
+    bool KeepFrame(int w, int h) {
+        if (frameCache && cacheW == w && cacheH == h) return true;
+        if (frameCache) SDL_DestroyTexture(frameCache);
+        frameCache = nullptr;
+        cacheValid = false;
+        if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer)) return false;
+        frameCache = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frameCache) return false;
+        SDL_SetTextureBlendMode(frameCache, SDL_BLENDMODE_NONE);
+        cacheW = w;
+        cacheH = h;
+        return true;
+    }
     float fixedStep = 0.0f;
     long presented = 0;
     Uint64 lastCounter = 0;
@@ -124,6 +144,7 @@ bool SdlApp::Open(const WindowOptions& options) {
         return false;
     }
     m.scene = std::make_unique<SceneRenderer>(m.renderer, m.assets, m.log);
+    m.paced = options.vsync;
     m.UpdateScreenInfo();
     m.lastCounter = SDL_GetPerformanceCounter();
     return true;
@@ -193,6 +214,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        cacheValid = false;  // kept textures lost their pixels
         redraw = true;
         break;
     case SDL_KEYDOWN:
@@ -306,11 +328,38 @@ bool SdlApp::Frame() {
     m.wasIdle = false;
 
     m.UpdateScreenInfo();
+    const bool settled = m.idleStreak >= 2;
     m.engine.Step(dt, in);
     if (m.audio) m.audio->Update();
     if (m.engine.quitRequested()) m.quit = true;
+    // Input that changed nothing (the pointer moving over an idle game) draws nothing: the
+    // window still shows the last frame.
+    if (settled && m.engine.IsIdle() && in.touches.empty() && !in.backPressed && in.wheel == 0.0f && !m.redraw &&
+        !m.screenshot) {
+        m.wasIdle = true;
+        return !m.quit;
+    }
 
-    m.scene->Draw(m.engine);
+    // A game at rest is drawn once into a kept frame; showing it again (the window was
+    // exposed) copies that frame instead of drawing the scene.
+    const bool still = settled && m.engine.IsIdle() && in.touches.empty() && !in.backPressed && in.wheel == 0.0f;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    const bool cacheFits = m.frameCache && m.cacheW == w && m.cacheH == h;
+    if (still && m.cacheValid && cacheFits && !m.screenshot) {
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_RenderCopy(m.renderer, m.frameCache, nullptr, nullptr);
+    } else if (m.engine.IsIdle() && m.fixedStep <= 0.0f && !m.screenshot && m.KeepFrame(w, h)) {
+        SDL_SetRenderTarget(m.renderer, m.frameCache);
+        m.scene->Draw(m.engine);
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_RenderCopy(m.renderer, m.frameCache, nullptr, nullptr);
+        m.cacheValid = true;
+    } else {
+        m.cacheValid = false;
+        m.scene->Draw(m.engine);
+    }
     if (m.screenshot) m.WriteScreenshot();
     SDL_RenderPresent(m.renderer);
     m.redraw = false;
@@ -320,7 +369,7 @@ bool SdlApp::Frame() {
     // Without working vsync, hold the loop near 60 frames a second.
     const Uint64 after = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    if (m.fixedStep <= 0.0f && m.lastPresent != 0) {
+    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0) {
         const double frame = double(after - m.lastPresent) / freq;
         if (frame < kVsyncFloor) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
     }

@@ -22,6 +22,7 @@ struct WindowOptions {
     // Window size in screen points; 0 picks about 85 % of the display's usable height, 9:16.
     int width = 0;
     int height = 0;
+    // Presents wait for the display; without it the loop runs as fast as it can.
     bool vsync = true;
     bool hidden = false;
 };
