@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "../app/DemoScene.h"
+#include "core/Session.h"
+#include "scene/GameAssets.h"
+#include "scene/GameScene.h"
 #include "core/StartupController.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlApp.h"
@@ -152,20 +154,23 @@ void BM_ClearAndPresent_Bare(benchmark::State& state) {
     for (auto _ : state) bare.ClearAndPresent();
 }
 
-// The demo game scene, loaded and settled in a window without vsync.
+// The game scene (a fresh game: the main menu over the paused fight), loaded and settled in a
+// window without vsync.
 struct GameWindow {
     bm::MemoryLog log;
-    bm::AssetSource assets = bm::demo::GameAssets();
+    bm::AssetSource assets = bm::GameAssets();
     bm::sdl::SdlApp app{assets, &log};
     std::unique_ptr<bm::Session> session = bm::Session::CreateInMemory(1);
-    std::unique_ptr<bm::demo::DemoSceneLoad> load;
+    std::unique_ptr<bm::GameSceneLoad> load;
     bool Open() {
         bm::sdl::WindowOptions options;
         options.vsync = false;
         if (!app.Open(options)) return false;
-        load = std::make_unique<bm::demo::DemoSceneLoad>(app.engine(), *session);
+        load = std::make_unique<bm::GameSceneLoad>(app.engine(), *session);
         while (!load->isDone()) load->Advance();
-        for (int i = 0; i < 10; ++i) app.Frame();
+        // Frames until the menu has settled (the loop then draws nothing more by itself).
+        for (int i = 0; i < 600 && !app.engine().IsIdle(); ++i) app.Frame();
+        for (int i = 0; i < 3; ++i) app.Frame();
         return app.engine().IsIdle();
     }
 };

@@ -41,7 +41,7 @@ struct SdlApp::Impl {
     void UpdateScreenInfo();
     void WriteScreenshot();
 
-    const AssetSource& assets;
+    AssetSource assets;
     Log* log;
     Engine engine;
     std::unique_ptr<MixerAudio> audio;
