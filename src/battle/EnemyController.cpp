@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle/CoinController.h"
-#include "battle/FightWidgets.h"
 #include "battle/FloatingNumber.h"
 #include "battle/PlayerController.h"
 #include "core/GameController.h"
@@ -11,6 +10,9 @@
 #include "core/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
+#include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
+#include "ui/Toaster.h"
 
 #if __has_include("items/ChestItemController.h")
 #include "items/ChestItemController.h"
@@ -42,7 +44,7 @@ void EnemyController::FirstFrame() {
         if (aspect > 0.666f) background->gameObject().scale = Vec2{aspect / 0.666f, 1.0f};
     }
     if (hitParticles) hitParticles->layer = SortingLayer::Foreground;
-    fight::DimBar(manaBar, 0.8f);
+    if (manaBar) manaBar->DimBar(0.8f);
 }
 
 void EnemyController::Update(float) {
@@ -86,7 +88,7 @@ void EnemyController::SpawnEnemy() {
     deadTime = 0.0f;
 
     const bool boss = cs.boss_num >= 1;
-    fight::ShowBar(manaBar, boss);
+    if (manaBar) manaBar->gameObject().SetActive(boss);
     if (stageNumDisplay) stageNumDisplay->gameObject().SetActive(!boss);
     if (enemyNumDisplay) enemyNumDisplay->gameObject().SetActive(!boss);
     if (boss) UpdateManaBar();
@@ -101,11 +103,16 @@ void EnemyController::SpawnEnemy() {
         const int idx = EnemyInfo::BackSpriteIndex(gs.gameMode, gs.stageNum);
         if (idx >= 0 && idx < int(backSprites.size())) background->sprite = backSprites[size_t(idx)];
     }
-    fight::SetBar(healthBar, double(curHealth), double(maxHealth), Slash(curHealth, maxHealth));
+    if (healthBar) {
+        healthBar->SetBar(float(curHealth), float(maxHealth));
+        healthBar->SetText(Slash(curHealth, maxHealth));
+    }
 }
 
 void EnemyController::UpdateManaBar() {
-    fight::SetBar(manaBar, double(curMana), double(maxMana), Slash(curMana, maxMana));
+    if (!manaBar) return;
+    manaBar->SetBar(float(curMana), float(maxMana));
+    manaBar->SetText(Slash(curMana, maxMana));
 }
 
 void EnemyController::UpdateEnemiesInWave(bool disp) {
@@ -141,9 +148,9 @@ bool EnemyController::NextEnemy() {
     }
     gs.enemyNum += 1;
     if (newWave) {
-        if (gs.gameMode == Mode::STORY && gs.waveNum == 0) {
-            fight::ResetToast(waveToaster);
-            fight::Toast(waveToaster, "NEXT STAGE");
+        if (gs.gameMode == Mode::STORY && gs.waveNum == 0 && waveToaster) {
+            waveToaster->ResetToast();
+            waveToaster->MakeToast("NEXT STAGE");
         }
         ToastWave();
     }
@@ -152,26 +159,27 @@ bool EnemyController::NextEnemy() {
 
 void EnemyController::ToastWave() {
     const GameState& gs = session_.state;
-    if (gs.gameMode == Mode::ENDLESS) return;
+    if (gs.gameMode == Mode::ENDLESS || !waveToaster) return;
     if (gs.gameMode == Mode::ULTIMATE) {
-        fight::Toast(waveToaster, "ULTIMATE BOSS " + std::to_string(3 * gs.stageNum + gs.waveNum + 1));
+        waveToaster->MakeToast("ULTIMATE BOSS " + std::to_string(3 * gs.stageNum + gs.waveNum + 1));
         return;
     }
-    fight::Toast(waveToaster, gs.waveNum > 4 ? std::string("BOSS") : "WAVE " + std::to_string(gs.waveNum + 1));
+    waveToaster->MakeToast(gs.waveNum > 4 ? std::string("BOSS") : "WAVE " + std::to_string(gs.waveNum + 1));
 }
 
 void EnemyController::SetStunState(StunState ss) {
     stunState = ss;
+    if (!enemyToaster) return;
     switch (ss) {
         case StunState::FROZEN:
-            fight::SetToastColor(enemyToaster, freezeColor);
-            fight::Toast(enemyToaster, "Enemy Frozen");
+            enemyToaster->SetColor(freezeColor);
+            enemyToaster->MakeToast("Enemy Frozen");
             break;
         case StunState::STUNNED:
-            fight::SetToastColor(enemyToaster, slamColor);
-            fight::Toast(enemyToaster, "Enemy Stunned");
+            enemyToaster->SetColor(slamColor);
+            enemyToaster->MakeToast("Enemy Stunned");
             break;
-        case StunState::FREE: fight::ResetToast(enemyToaster); break;
+        case StunState::FREE: enemyToaster->ResetToast(); break;
     }
 }
 
@@ -211,7 +219,10 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
         hitSound->volume = gs.effectsVolume;
         hitSound->Play();
     }
-    fight::SetBar(healthBar, double(curHealth), double(maxHealth), Slash(std::max<int64_t>(curHealth, 0), maxHealth));
+    if (healthBar) {
+        healthBar->SetBar(float(curHealth), float(maxHealth));
+        healthBar->SetText(Slash(std::max<int64_t>(curHealth, 0), maxHealth));
+    }
     if (curHealth > 0) return HitResult::HIT;
 
     // The kill.

@@ -5,7 +5,6 @@
 #include "BuildConfig.h"
 #include "abilities/AbilityController.h"
 #include "battle/EnemyController.h"
-#include "battle/FightWidgets.h"
 #include "battle/FloatingNumber.h"
 #include "core/GameController.h"
 #include "core/Numbers.h"
@@ -13,7 +12,9 @@
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "platform/World.h"
-
+#include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
+#include "ui/Toaster.h"
 
 namespace bm {
 
@@ -44,7 +45,7 @@ void PlayerController::FirstFrame() {
     const float w = camera::kCanvasWidth;
     const float h = camera::kCanvasHeight;
     clickArea = Rect{0.15f * w, 0.2f * h, 0.7f * w, 0.6f * h};
-    fight::DimBar(xpBar, 0.6f);
+    if (xpBar) xpBar->DimBar(0.6f);
     UpdateHUD();
     if (kTestTapLoop) {
         if (testHitsDisp && testHitsDisp->gameObject().parent()) testHitsDisp->gameObject().parent()->SetActive(true);
@@ -95,7 +96,7 @@ void PlayerController::TryHit(bool autoHit, AbilityInfo::AbilityType abilityType
     GameState& gs = session_.state;
     firstHitTime = -1.0f;
     while (gs.LevelUp(session_.stats, session_.random())) {
-        fight::Toast(toaster, "LEVEL UP");
+        if (toaster) toaster->MakeToast("LEVEL UP");
         UpdateHealthBar(0, false);
     }
     const bool more = enemy->NextEnemy();
@@ -190,8 +191,10 @@ void PlayerController::UpdateHUD() {
 
 void PlayerController::UpdateHealthBar(int64_t delta, bool crit) {
     const GameState& gs = session_.state;
-    fight::SetBar(healthBar, double(gs.health), double(gs.max_health),
-                  Slash(std::max<int64_t>(gs.health, 0), gs.max_health));
+    if (healthBar) {
+        healthBar->SetBar(float(gs.health), float(gs.max_health));
+        healthBar->SetText(Slash(std::max<int64_t>(gs.health, 0), gs.max_health));
+    }
     if (delta == 0) return;
     const float r = session_.random().Range(-0.2f, 0.2f);
     if (!game || !game->floatingNumbers) return;
@@ -209,7 +212,9 @@ void PlayerController::UpdateHealthBar(int64_t delta, bool crit) {
 void PlayerController::UpdateXpBar() {
     const GameState& gs = session_.state;
     const int64_t next = gs.NextLevelXp();
-    fight::SetBar(xpBar, double(gs.xp), double(next), Slash(gs.xp, next));
+    if (!xpBar) return;
+    xpBar->SetBar(float(gs.xp), float(next));
+    xpBar->SetText(Slash(gs.xp, next));
 }
 
 void PlayerController::UpdateCoinDisplay() {

@@ -296,7 +296,7 @@ TEST(EnemyFlowTest, StageOneToTwoToastsAndCaptions) {
 
     // The last monster of wave 5, then the boss.
     f.MoveTo(0, 4, 10);
-    fight::ResetToast(f.enemy->waveToaster);
+    f.enemy->waveToaster->ResetToast();
     f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster), std::vector<std::string>{"BOSS"});
@@ -306,7 +306,7 @@ TEST(EnemyFlowTest, StageOneToTwoToastsAndCaptions) {
     EXPECT_FALSE(f.enemy->stageNumDisplay->gameObject().activeSelf());
     EXPECT_FALSE(f.enemy->enemyNumDisplay->gameObject().activeSelf());
 
-    fight::ResetToast(f.enemy->waveToaster);
+    f.enemy->waveToaster->ResetToast();
     f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     EXPECT_EQ(gs.boss_kills, 1);
@@ -338,7 +338,7 @@ TEST(EnemyFlowTest, WaveToastsByMode) {
         f.Begin(c.mode);
         f.session->state.stageNum = c.stage;
         f.session->state.waveNum = c.wave;
-        fight::ResetToast(f.enemy->waveToaster);
+        f.enemy->waveToaster->ResetToast();
         f.enemy->ToastWave();
         const std::vector<std::string> expected = *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{};
         EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster), expected);
@@ -375,7 +375,7 @@ TEST(EnemyFlowTest, BossLairEndsAfterThe25thBoss) {
     for (int boss = 1; boss <= 24; ++boss) {
         ASSERT_EQ(3 * gs.stageNum + gs.waveNum + 1, boss);
         EXPECT_EQ(f.session->enemyInfo.curStats.boss_num, boss);
-        fight::ResetToast(f.enemy->waveToaster);
+        f.enemy->waveToaster->ResetToast();
         gs.attack = FightFixture::kOneHit;
         f.player->TryHit(false, AT::NONE, 0);
         EXPECT_EQ(FightFixture::Waiting(f.enemy->waveToaster),

@@ -11,7 +11,6 @@
 
 #include "battle/CoinController.h"
 #include "battle/EnemyController.h"
-#include "battle/FightWidgets.h"
 #include "battle/FloatingNumber.h"
 #include "battle/ObjectPool.h"
 #include "battle/PlayerController.h"
@@ -21,6 +20,9 @@
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessSession.h"
 #include "scene/PopupBuilder.h"
+#include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
+#include "ui/Toaster.h"
 
 namespace bm::test {
 

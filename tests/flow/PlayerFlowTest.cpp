@@ -205,7 +205,7 @@ TEST_F(PlayerFlowTest, OneKillWorthThreeLevelsToastsThreeTimes) {
     gs.xp = 0;
     f.session->enemyInfo.curStats.xp = need;
     gs.health = 5;
-    fight::ResetToast(f.player->toaster);
+    f.player->toaster->ResetToast();
     gs.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
     EXPECT_EQ(gs.level, 4);
