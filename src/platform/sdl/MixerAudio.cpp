@@ -1,5 +1,8 @@
 #include "platform/sdl/MixerAudio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,7 +53,7 @@ bool MixerAudio::Open(const AssetSource& assets, Log* log) {
         clip.samples.resize(mono.size() * size_t(channels));
         for (size_t i = 0; i < mono.size(); ++i) {
             const float v = std::clamp(mono[i], -1.0f, 1.0f);
-            const auto s = Sint16(std::lround(v * 32767.0f));
+            const auto s = int16_t(std::lround(v * 32767.0f));
             for (int c = 0; c < channels; ++c) clip.samples[i * size_t(channels) + size_t(c)] = s;
         }
         clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()), Uint32(clip.samples.size() * sizeof(Sint16)));
@@ -109,6 +112,12 @@ void MixerAudio::Stop(int voice) {
         voices_.erase(it);
         return;
     }
+}
+
+bool MixerAudio::IsWaiting(int voice) const {
+    for (const Voice& v : voices_)
+        if (v.id == voice) return v.channel == -1;
+    return false;
 }
 
 bool MixerAudio::IsPlaying(int voice) const {

@@ -1,17 +1,17 @@
 // Sound through SDL_mixer: every clip of the asset source synthesised once into a 16-bit
 // chunk, voices started now or after a delay on the game's frame clock, stopped, and asked
-// whether they still play.
+// whether they still play. This header includes no SDL.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/AssetSource.h"
 #include "platform/Audio.h"
+
+struct Mix_Chunk;
 
 namespace bm {
 class Engine;
@@ -38,11 +38,13 @@ public:
     int Play(const std::string& clip, float volume, float delay) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
+    // True while a delayed voice waits for its time.
+    bool IsWaiting(int voice) const;
     size_t clipCount() const { return chunks_.size(); }
 
 private:
     struct Clip {
-        std::vector<Sint16> samples;
+        std::vector<int16_t> samples;
         Mix_Chunk* chunk = nullptr;
     };
     struct Voice {
