@@ -8,16 +8,12 @@
 #include "core/GameController.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
+#include "items/ItemImageController.h"
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "ui/PopupDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/Toaster.h"
-
-#if __has_include("items/ChestItemController.h")
-#include "items/ChestItemController.h"
-#define BM_FIGHT_HAVE_CHEST_ITEM 1
-#endif
 
 namespace bm {
 
@@ -347,14 +343,9 @@ void EnemyController::GenerateChestItem(int32_t chestNum) {
 }
 
 void EnemyController::ShowChestItem(ItemInfo::Type type) {
-#ifdef BM_FIGHT_HAVE_CHEST_ITEM
-    if (chestItem) {
-        chestItem->SetType(type, 3);
-        chestItem->gameObject().SetActive(true);
-    }
-#else
-    (void)type;
-#endif
+    if (!chestItem) return;
+    chestItem->SetType(type, 3);
+    chestItem->gameObject().SetActive(true);
 }
 
 void EnemyController::EnemyDead() {

@@ -17,9 +17,9 @@
 
 namespace bm {
 
-class ChestItemController;
 class CoinDropper;
 class GameController;
+class ItemImageController;
 class Session;
 class StatusBar;
 class Toaster;
@@ -66,8 +66,8 @@ public:
     Text* stageNumDisplay = nullptr;
     Text* enemyNumDisplay = nullptr;
     CoinDropper* coinDropper = nullptr;
-    // The chest item display; shown once that widget is part of the game.
-    ChestItemController* chestItem = nullptr;
+    // The picture of the item a chest has just dropped, shown with it; the scene may leave it out.
+    ItemImageController* chestItem = nullptr;
     Toaster* waveToaster = nullptr;
     Toaster* enemyToaster = nullptr;
     GameController* game = nullptr;
