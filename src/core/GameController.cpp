@@ -211,6 +211,10 @@ void GameController::PlayEquipSound() {
     equipSound->Play();
 }
 
+void GameController::ShowLeaderboards() {
+    if (SocialAPI* social = FindSocialAPI(session_)) social->ShowLeaderboards();
+}
+
 void GameController::GotoHelpSection(const std::string& helpTitle) {
     // The help screen arrives with the settings; until then there is nothing to open.
     (void)helpTitle;

@@ -95,6 +95,8 @@ public:
     void PlayShopSound();
     void PlayEquipSound();
     void GotoHelpSection(const std::string& helpTitle);
+    // The games service's leaderboards screen (the main menu's button).
+    void ShowLeaderboards();
     void LogEvent(const std::string& category, const std::string& action, const std::string& label, long value) {
         (void)category, (void)action, (void)label, (void)value;
     }

@@ -10,34 +10,12 @@
 
 namespace bm {
 
-void CenteredRow::Layout() {
-    const Rect box = gameObject().CanvasRect();
-    float total = 0.0f;
-    int shown = 0;
-    for (const auto& ch : gameObject().children()) {
-        if (!ch->activeSelf() || ch->destroyed()) continue;
-        total += ch->rect.sizeDelta.x;
-        ++shown;
-    }
-    if (shown == 0) return;
-    total += spacing * static_cast<float>(shown - 1);
-    float x = (box.w - total) / 2.0f;
-    for (const auto& ch : gameObject().children()) {
-        if (!ch->activeSelf() || ch->destroyed()) continue;
-        auto& r = ch->rect;
-        r.anchorMin = r.anchorMax = {0.0f, 0.0f};
-        r.pivot = {0.0f, 0.0f};
-        r.anchoredPosition = {x, (box.h - r.sizeDelta.y) / 2.0f};
-        x += r.sizeDelta.x + spacing;
-    }
-}
-
 AbilityController& BuildAbilityBar(GameObject& hud, GameController& game, const ItemSprites* sprites) {
     GameObject& bar = widgets::MakeObject(hud, "AbilityBar", RectTransform::At(0, 480, 360, 80));
     GameObject& effects = widgets::MakeObject(bar, "AbilityEffects", RectTransform::At(12, 0, 336, 22));
-    effects.Add<CenteredRow>().spacing = 4.0f;
+    effects.Add<widgets::CenteredRow>().spacing = 4.0f;
     GameObject& buttons = widgets::MakeObject(bar, "AbilityButtons", RectTransform::At(12, 22, 336, kAbilityButtonSize));
-    buttons.Add<CenteredRow>().spacing = 18.0f;
+    buttons.Add<widgets::CenteredRow>().spacing = 18.0f;
 
     auto& sound = bar.Add<AudioSource>();
     auto& c = bar.Add<AbilityController>();

@@ -3,6 +3,8 @@
 // ability buttons with their cool-down overlay and counter, both rows centred.
 #pragma once
 
+#include "scene/Widgets.h"
+
 #include "platform/Object.h"
 
 namespace bm {
@@ -10,14 +12,6 @@ namespace bm {
 class AbilityController;
 class GameController;
 class ItemSprites;
-
-// Lays out the active children of its object side by side, centred in both directions.
-class CenteredRow : public Component {
-public:
-    float spacing = 8.0f;
-    void Layout();
-    void Update(float) override { Layout(); }
-};
 
 inline constexpr float kAbilityButtonSize = 58.0f;
 inline constexpr float kEffectIndicatorSize = 22.0f;

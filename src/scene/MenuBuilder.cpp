@@ -26,16 +26,17 @@ GameObject& MakeScreen(GameObject& canvas, std::string name, int background) {
     return panel;
 }
 
-// A mode button with its caption underneath, in its own opacity group.
+// A mode button in its own opacity group, with its caption underneath outside the group so
+// that the unlock condition of a locked mode stays readable.
 CanvasGroup& MakeModeButton(GameObject& parent, std::string name, float y, std::string caption, std::string desc,
                             ButtonStyle style, std::function<void()> onClick, Text*& descOut) {
-    GameObject& group = MakeObject(parent, name + "Group", RectTransform::At(40, y, 280, 96));
+    GameObject& group = MakeObject(parent, name + "Group", RectTransform::At(40, y, 280, 58));
     CanvasGroup& cg = group.Add<CanvasGroup>();
-    MakeButton(group, std::move(name), RectTransform::At(0, 0, 280, 58), std::move(caption), style, std::move(onClick), 22);
+    MakeButton(group, name, RectTransform::At(0, 0, 280, 58), std::move(caption), style, std::move(onClick), 22);
     TextStyle ts = Caption(13);
     ts.color = palette::Body;
     ts.outline = true;
-    descOut = &MakeText(group, group.name() + "Desc", RectTransform::At(0, 60, 280, 36), std::move(desc), ts);
+    descOut = &MakeText(parent, name + "Desc", RectTransform::At(40, y + 60, 280, 36), std::move(desc), ts);
     return cg;
 }
 
@@ -63,10 +64,13 @@ MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
     menu.ultimate = &MakeModeButton(panel, "UltimateButton", 422, "Boss Lair", "A ladder of 25\nultimate bosses",
                                     ButtonStyle::Neutral, [&menu] { menu.StartUltimate(); }, menu.ultimateDesc);
 
-    Button& boards = MakeButton(panel, "LeaderboardsButton", RectTransform::At(40, 540, 132, 48), "Leaderboards",
-                                ButtonStyle::Neutral, nullptr, 14);
+    // The bottom row centres whatever it shows (no leaderboards without a games service).
+    GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(12, 540, 336, 48));
+    row.Add<CenteredRow>().spacing = 16.0f;
+    Button& boards = MakeButton(row, "LeaderboardsButton", RectTransform::At(0, 0, 132, 48), "Leaderboards",
+                                ButtonStyle::Neutral, [&game] { game.ShowLeaderboards(); }, 14);
     menu.leaderboards = &boards.gameObject();
-    MakeButton(panel, "QuitButton", RectTransform::At(188, 540, 132, 48), "Quit", ButtonStyle::Decline,
+    MakeButton(row, "QuitButton", RectTransform::At(0, 0, 132, 48), "Quit", ButtonStyle::Decline,
                [&game] { game.CheckQuitGame(0.0f); }, 16);
     panel.SetActive(false);
     return menu;

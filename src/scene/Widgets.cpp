@@ -4,6 +4,28 @@
 
 namespace bm::widgets {
 
+void CenteredRow::Layout() {
+    const Rect box = gameObject().CanvasRect();
+    float total = 0.0f;
+    int shown = 0;
+    for (const auto& ch : gameObject().children()) {
+        if (!ch->activeSelf() || ch->destroyed()) continue;
+        total += ch->rect.sizeDelta.x;
+        ++shown;
+    }
+    if (shown == 0) return;
+    total += spacing * static_cast<float>(shown - 1);
+    float x = (box.w - total) / 2.0f;
+    for (const auto& ch : gameObject().children()) {
+        if (!ch->activeSelf() || ch->destroyed()) continue;
+        auto& r = ch->rect;
+        r.anchorMin = r.anchorMax = {0.0f, 0.0f};
+        r.pivot = {0.0f, 0.0f};
+        r.anchoredPosition = {x, (box.h - r.sizeDelta.y) / 2.0f};
+        x += r.sizeDelta.x + spacing;
+    }
+}
+
 GameObject& MakeObject(GameObject& parent, std::string name, const RectTransform& rect) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.rect = rect;

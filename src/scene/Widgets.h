@@ -24,6 +24,14 @@ inline constexpr Color Xp = Color::Hex(0xE0B03A);
 inline constexpr Color Rank = Color::Hex(0x9B59D0);
 }  // namespace palette
 
+// Lays out the active children of its object side by side, centred in both directions.
+class CenteredRow : public Component {
+public:
+    float spacing = 8.0f;
+    void Layout();
+    void Update(float) override { Layout(); }
+};
+
 enum class ButtonStyle { Accept, Decline, Neutral };
 
 struct TextStyle {

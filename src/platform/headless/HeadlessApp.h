@@ -31,7 +31,10 @@ public:
     bool IsPlaying(int voice) const override;
     const std::vector<SoundEvent>& events() const { return events_; }
     int Count(const std::string& clip) const;
-    void Clear() { events_.clear(); }
+    void Clear() {
+        events_.clear();
+        stopped_.clear();
+    }
 
 private:
     const Engine* clock_;
