@@ -67,7 +67,7 @@ SpriteCache::~SpriteCache() {
         if (tex) SDL_DestroyTexture(tex);
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
+SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h, bool stretch) {
     if (id.empty() || w < 0.5f || h < 0.5f) return nullptr;
     if (unknown_.count(id)) return nullptr;
     // Steps of 2^(1/5) on the longer side; the raster is made at the top of the step.
@@ -76,7 +76,7 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
     const float factor = std::exp2(float(step) / 5.0f) / std::max(w, h);
     const int rw = std::max(1, int(std::ceil(w * factor - 1e-3f)));
     const int rh = std::max(1, int(std::ceil(h * factor - 1e-3f)));
-    const auto key = std::make_tuple(id, rw, rh);
+    const auto key = std::make_tuple(id, rw, rh, stretch);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
 
     auto svgIt = svg_.find(id);
@@ -90,7 +90,8 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h) {
         svgIt = svg_.emplace(id, std::move(*text)).first;
     }
     SDL_Texture* tex = nullptr;
-    if (SDL_Surface* s = RasteriseSvg(svgIt->second, rw, rh)) {
+    SDL_Surface* raster = stretch ? RasteriseSvgStretched(svgIt->second, rw, rh) : RasteriseSvg(svgIt->second, rw, rh);
+    if (SDL_Surface* s = raster) {
         // A picture without any transparency (a background) is copied without blending,
         // unless it is drawn faded.
         bool opaque = SDL_LockSurface(s) == 0;
@@ -325,14 +326,14 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
     SDL_Texture* tex = nullptr;
     if (image.preserveAspect) {
         // Fit the sprite's own shape inside the box.
-        SDL_Texture* probe = sprites_.Get(image.sprite, box.w, box.h);
+        SDL_Texture* probe = sprites_.Get(image.sprite, box.w, box.h, false);
         int tw = 0, th = 0;
         if (probe && SDL_QueryTexture(probe, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
             const float s = std::min(box.w / float(tw), box.h / float(th));
             dst = SDL_FRect{box.x + (box.w - float(tw) * s) * 0.5f, box.y + (box.h - float(th) * s) * 0.5f, float(tw) * s,
                             float(th) * s};
         }
-        tex = sprites_.Get(image.sprite, dst.w, dst.h);
+        tex = sprites_.Get(image.sprite, dst.w, dst.h, false);
     } else {
         tex = sprites_.Get(image.sprite, box.w, box.h);
     }

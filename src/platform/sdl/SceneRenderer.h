@@ -44,7 +44,9 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The texture of a sprite for a box of w x h pixels, or null for an unknown sprite.
-    SDL_Texture* Get(const std::string& id, float w, float h);
+    // Stretched, the picture fills the box whatever its own shape; otherwise it keeps its
+    // shape and fits inside.
+    SDL_Texture* Get(const std::string& id, float w, float h, bool stretch = true);
     size_t textures() const { return textures_.size(); }
     // Sets a sprite texture's opacity, copying without blending where nothing shows through.
     void PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const;
@@ -55,7 +57,7 @@ private:
     Log* log_;
     std::map<std::string, std::string, std::less<>> svg_;
     std::set<std::string, std::less<>> unknown_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+    std::map<std::tuple<std::string, int, int, bool>, SDL_Texture*> textures_;
     std::set<SDL_Texture*> opaque_;
 };
 
