@@ -39,6 +39,9 @@ struct SdlApp::Impl {
     Vec2 NormalToCanvas(float nx, float ny) const;
     void AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos);
     void UpdateScreenInfo();
+    void ToggleFullscreen();
+    // The window's place before full screen.
+    SDL_Rect windowed{0, 0, 0, 0};
     void WriteScreenshot();
 
     AssetSource assets;
@@ -203,6 +206,27 @@ void SdlApp::Impl::AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos) 
     else held[id] = true;
 }
 
+void SdlApp::Impl::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full) {
+        SDL_SetWindowFullscreen(window, 0);
+        if (windowed.w > 0) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    // Cover the display first: without a window manager the flag alone changes nothing.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
     switch (e.type) {
     case SDL_QUIT:
@@ -221,8 +245,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
             in.backPressed = true;
         } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            ToggleFullscreen();
             redraw = true;
         }
         break;
