@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BuildConfig.h"
+#include "art/ArtCatalog.h"
 #include "core/Session.h"
 #include "core/StartupController.h"
 #include "persistence/DesktopSession.h"
@@ -140,6 +142,16 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// Every sprite of the art catalogue with its natural size, for the contact sheet.
+std::vector<bm::sdl::ContactSheetEntry> CatalogueSheet() {
+    std::vector<bm::sdl::ContactSheetEntry> entries;
+    for (std::string& id : bm::art::AllSpriteIds()) {
+        const std::optional<bm::art::SpriteSize> size = bm::art::SizeOf(id);
+        entries.push_back({std::move(id), size ? size->width : 0.0f, size ? size->height : 0.0f});
+    }
+    return entries;
+}
+
 // The game scene, built in slices while the start-up screen shows its percentage.
 std::unique_ptr<bm::SceneLoad> MakeGameSceneLoad(bm::Engine& engine, bm::Session& session) {
     return std::make_unique<bm::GameSceneLoad>(engine, session);
@@ -153,7 +165,7 @@ int main(int argc, char** argv) {
 
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     if (options.contactSheet) {
-        if (!bm::sdl::WriteContactSheet(*options.contactSheet)) {
+        if (!bm::sdl::WriteContactSheet(*options.contactSheet, bm::GameAssets(), CatalogueSheet())) {
             std::fprintf(stderr, "brawlmora: cannot write the contact sheet %s\n", options.contactSheet->c_str());
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "art/ArtCatalog.h"
 #include "platform/sdl/ContactSheet.h"
 #include "platform/sdl/SvgRaster.h"
+#include "scene/GameAssets.h"
 
 namespace bm::art {
 namespace {
@@ -156,7 +157,7 @@ TEST(ArtTest, BarsAndButtonsStretchToTheirDrawnShape) {
 }
 
 TEST(ArtTest, SurfaceCacheRasterisesEachSizeOnce) {
-    sdl::SpriteSurfaceCache cache;
+    sdl::SpriteSurfaceCache cache(GameAssets());
     SDL_Surface* a = cache.Get("icon/coin", 32, 32);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.Get("icon/coin", 32, 32), a);
@@ -168,11 +169,22 @@ TEST(ArtTest, SurfaceCacheRasterisesEachSizeOnce) {
     EXPECT_EQ(cache.Size(), 0u);
 }
 
+// The catalogue's sprites whose id starts with prefix, with their natural sizes.
+std::vector<sdl::ContactSheetEntry> SheetOf(std::string_view prefix) {
+    std::vector<sdl::ContactSheetEntry> entries;
+    for (const std::string& id : AllSpriteIds()) {
+        if (id.compare(0, prefix.size(), prefix) != 0) continue;
+        const SpriteSize size = *SizeOf(id);
+        entries.push_back({id, size.width, size.height});
+    }
+    return entries;
+}
+
 TEST(ArtTest, ContactSheetIsWritten) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir ? dir : "/tmp") + "/brawlmora_contact_test.png";
-    ASSERT_TRUE(sdl::WriteContactSheet(path, "ui/", 64));
-    EXPECT_FALSE(sdl::WriteContactSheet(path, "no-such-prefix/", 64));
+    ASSERT_TRUE(sdl::WriteContactSheet(path, GameAssets(), SheetOf("ui/"), 64));
+    EXPECT_FALSE(sdl::WriteContactSheet(path, GameAssets(), SheetOf("no-such-prefix/"), 64));
     std::remove(path.c_str());
 }
 

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
-#include "art/ArtCatalog.h"
 #include "platform/sdl/SvgRaster.h"
 
 namespace bm::sdl {
@@ -42,19 +41,12 @@ void DrawLabel(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int 
 
 }  // namespace
 
-bool WriteContactSheet(const std::string& path) {
-    return WriteContactSheet(path, "", 128);
-}
+bool WriteContactSheet(const std::string& path, const AssetSource& assets,
+                       const std::vector<ContactSheetEntry>& entries, int cell) {
+    if (entries.empty() || cell < 16) return false;
 
-bool WriteContactSheet(const std::string& path, std::string_view prefix, int cell) {
-    std::vector<std::string> ids;
-    for (std::string& id : art::AllSpriteIds()) {
-        if (id.compare(0, prefix.size(), prefix) == 0) ids.push_back(std::move(id));
-    }
-    if (ids.empty() || cell < 16) return false;
-
-    const int columns = std::clamp(static_cast<int>(ids.size()), 1, std::max(1, 2048 / (cell + kPad)));
-    const int rows = (static_cast<int>(ids.size()) + columns - 1) / columns;
+    const int columns = std::clamp(static_cast<int>(entries.size()), 1, std::max(1, 2048 / (cell + kPad)));
+    const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
     const int cellW = cell + kPad;
     const int cellH = cell + kLabelHeight + kPad;
     SDL_Surface* sheet =
@@ -67,25 +59,25 @@ bool WriteContactSheet(const std::string& path, std::string_view prefix, int cel
     TTF_Font* font = TTF_OpenFont(kLabelFont, 10);
 
     bool ok = true;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         const int col = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         const int x = col * cellW;
         const int y = row * cellH;
         FillCell(sheet, x, y, cellW - 2, cellH - 2, (row + col) % 2 == 1);
-        auto svg = art::SvgFor(ids[i]);
-        auto size = art::SizeOf(ids[i]);
-        if (!svg || !size) {
+        const ContactSheetEntry& entry = entries[i];
+        std::optional<std::string> svg = assets.svg ? assets.svg(entry.id) : std::nullopt;
+        if (!svg || !(entry.width > 0.0f) || !(entry.height > 0.0f)) {
             ok = false;
             continue;
         }
         // Fit the sprite's aspect into the square cell.
-        float scale = std::min(cell / size->width, cell / size->height);
-        int w = std::max(1, static_cast<int>(size->width * scale));
-        int h = std::max(1, static_cast<int>(size->height * scale));
+        float scale = std::min(cell / entry.width, cell / entry.height);
+        int w = std::max(1, static_cast<int>(entry.width * scale));
+        int h = std::max(1, static_cast<int>(entry.height * scale));
         SDL_Surface* pic = RasteriseSvg(*svg, w, h);
         if (!pic) {
-            std::fprintf(stderr, "Sprite %s did not rasterise\n", ids[i].c_str());
+            std::fprintf(stderr, "Sprite %s did not rasterise\n", entry.id.c_str());
             ok = false;
             continue;
         }
@@ -93,7 +85,7 @@ bool WriteContactSheet(const std::string& path, std::string_view prefix, int cel
         SDL_Rect dst{x + (cell - pic->w) / 2 + kPad / 2, y + (cell - pic->h) / 2 + kPad / 2, pic->w, pic->h};
         SDL_BlitSurface(pic, nullptr, sheet, &dst);
         SDL_FreeSurface(pic);
-        DrawLabel(sheet, font, ids[i], x, y + cell + kPad / 2, cellW - 4);
+        DrawLabel(sheet, font, entry.id, x, y + cell + kPad / 2, cellW - 4);
     }
 
     if (font) TTF_CloseFont(font);

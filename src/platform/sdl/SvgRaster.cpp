@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <set>
 
-#include "art/ArtCatalog.h"
-
 namespace bm::sdl {
 
 SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height) {
@@ -54,7 +52,7 @@ SDL_Surface* SpriteSurfaceCache::Get(std::string_view id, int width, int height,
     key += '@' + std::to_string(width) + 'x' + std::to_string(height) + (stretch ? "s" : "");
     auto it = entries_.find(key);
     if (it != entries_.end()) return it->second;
-    std::optional<std::string> svg = art::SvgFor(id);
+    std::optional<std::string> svg = assets_.svg ? assets_.svg(id) : std::nullopt;
     if (!svg) return nullptr;
     SDL_Surface* s = stretch ? RasteriseSvgStretched(*svg, width, height) : RasteriseSvg(*svg, width, height);
     if (s) entries_.emplace(std::move(key), s);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/AssetSource.h"
+
 struct SDL_Surface;
 
 namespace bm::sdl {
@@ -19,11 +21,11 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int width, int height);
 // (bars, buttons and frames drawn wider or taller than their natural shape).
 SDL_Surface* RasteriseSvgStretched(std::string_view svg, int width, int height);
 
-// The art catalogue's sprites rasterised on first use and kept by id and pixel size. Owns its
-// surfaces; they stay valid until Clear or destruction.
+// The asset source's sprites rasterised on first use and kept by id and pixel size. Keeps its
+// own copy of the source and owns its surfaces; they stay valid until Clear or destruction.
 class SpriteSurfaceCache {
 public:
-    SpriteSurfaceCache() = default;
+    explicit SpriteSurfaceCache(const AssetSource& assets) : assets_(assets) {}
     SpriteSurfaceCache(const SpriteSurfaceCache&) = delete;
     SpriteSurfaceCache& operator=(const SpriteSurfaceCache&) = delete;
     ~SpriteSurfaceCache();
@@ -33,6 +35,7 @@ public:
     size_t Size() const { return entries_.size(); }
 
 private:
+    AssetSource assets_;
     std::unordered_map<std::string, SDL_Surface*> entries_;
 };
 
