@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/EnemyController.h"
@@ -87,6 +88,10 @@ void GameController::HandleBack() {
 }
 
 void GameController::FirstFrame() {
+    // The drag threshold: five pixels at phone density, more on denser screens.
+    const ScreenInfo& screen = engine().screen;
+    const int dragPixels = std::max(int(screen.Dpi() * 5.0f / 160.0f), 5);
+    engine().dragThreshold = float(dragPixels) / screen.PixelsPerUnit();
     auto& state = session_.state;
     if (state.level == 0) state.Respawn(session_.stats, session_.random());
     if (pauseCover) pauseCover->SetActive(true);

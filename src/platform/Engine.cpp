@@ -11,8 +11,6 @@ namespace bm {
 namespace {
 // Game time is a double; a wait of 0.2 s started at 0.1 is due at 0.30000000000000004.
 constexpr double kTimeEpsilon = 1e-7;
-// A press that moves farther than this becomes a drag and no longer clicks.
-constexpr float kDragThreshold = 12.0f;
 
 bool TakesPointers(const GameObject& o) {
     if (auto* img = o.Get<Image>(); img && img->raycastTarget) return true;
@@ -260,7 +258,7 @@ void Engine::DispatchPointers() {
                 s->DragTo(t.position);
                 continue;
             }
-            if (!it->dragging && (t.position - it->start).Length() > kDragThreshold) {
+            if (!it->dragging && (t.position - it->start).Length() > dragThreshold) {
                 if (ScrollAncestor(target)) {
                     it->dragging = true;
                     if (auto* b = target->Get<Button>()) b->pressed = false;

@@ -44,6 +44,8 @@ public:
     const FrameInput& input() const { return input_; }
 
     ScreenInfo screen;
+    // A press that moves farther than this (canvas units) becomes a drag and no longer clicks.
+    float dragThreshold = 12.0f;
     AudioDevice& audio() { return *audio_; }
     void SetAudio(AudioDevice* audio) { audio_ = audio ? audio : &silent_; }
     Log* log() const { return log_; }

@@ -27,9 +27,18 @@ struct FrameInput {
 };
 
 struct ScreenInfo {
+    // Drawable size in pixels and pixels per window point (2 on a doubled screen).
     int width = 360;
     int height = 640;
     float density = 1.0f;
+    // Dots per inch, counting 160 per window point as phones do.
+    float Dpi() const { return 160.0f * density; }
+    // Pixels per canvas unit of the letterboxed 360 x 640 canvas.
+    float PixelsPerUnit() const {
+        const float sx = float(width) / 360.0f, sy = float(height) / 640.0f;
+        const float s = sx < sy ? sx : sy;
+        return s > 0.0f ? s : 1.0f;
+    }
 };
 
 }  // namespace bm
