@@ -238,7 +238,7 @@ void BuildWindows(GameScene& s, Engine& engine) {
     game.stonesPopup = &stones;
     s.player->stonesPopup = &stones;
     // The dialog comes last so it opens above everything.
-    s.popup = &BuildPopupDialog(canvas, &game);
+    s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     game.mainPopup = s.popup;
 
     GameObject& sounds = canvas.CreateChild("Sounds");

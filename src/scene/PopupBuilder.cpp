@@ -35,10 +35,11 @@ GameObject& MakeRow(GameObject& content, std::string name, float height) {
 
 }  // namespace
 
-PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game) {
+PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const ItemSprites* sprites) {
     GameObject& root = MakeObject(canvas, "PopupDialog", RectTransform::Fill());
     auto& dlg = root.Add<PopupDialog>();
     dlg.game = game;
+    dlg.itemSprites = sprites;
     dlg.fadeGroup = &root.Add<CanvasGroup>();
 
     // The backdrop takes every press around the panel.

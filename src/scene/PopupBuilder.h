@@ -10,14 +10,15 @@
 namespace bm {
 
 class GameController;
+class ItemSprites;
 class PopupDialog;
 class Toaster;
 
 // The dialog under the interface root, hidden until opened: a dark backdrop, a centred panel
 // whose height follows what is shown, the close cross, title, description, item image, seven
 // comparison line objects (a leading line and six lines), the price line, the checkbox and
-// three buttons (left, centre, right).
-PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game);
+// three buttons (left, centre, right). Item pictures come from sprites (none without it).
+PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const ItemSprites* sprites = nullptr);
 
 // A banner of blinking toasts at the given canvas rectangle; it never takes presses.
 Toaster& BuildToaster(GameObject& parent, std::string name, Rect at, GameController* game);

@@ -5,6 +5,7 @@
 
 #include "core/GameController.h"
 #include "core/Numbers.h"
+#include "items/ItemSprites.h"
 #include "platform/RichText.h"
 
 namespace bm {
@@ -63,10 +64,6 @@ float EstimateTextHeight(const Text& t, float width) {
 
 }  // namespace
 
-std::string ItemSpriteId(ItemInfo::Type type, int quality) {
-    return "item/" + std::to_string(int(type)) + "/" + std::to_string(quality);
-}
-
 void PopupDialog::Awake() {
     RegisterOpInt("ButtonClicked", [this](int id) { ButtonClicked(id); });
     RegisterOp("ExitDialog", [this] { ExitDialog(); });
@@ -119,7 +116,7 @@ void PopupDialog::SetDescription(const std::string& text) {
 }
 
 void PopupDialog::SetItemImage(ItemInfo::Type type, int quality) {
-    SetImageSprite(ItemSpriteId(type, quality));
+    if (itemSprites) SetImageSprite(itemSprites->GetSprite(type, quality));
 }
 
 void PopupDialog::SetImageSprite(const std::string& sprite) {

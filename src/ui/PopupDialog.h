@@ -20,10 +20,7 @@
 namespace bm {
 
 class GameController;
-
-// The sprite of an item of this type and quality. The item-image widget will own this choice
-// once it exists; until then the dialog shows the sprite named here.
-std::string ItemSpriteId(ItemInfo::Type type, int quality);
+class ItemSprites;
 
 class PopupDialog : public Component, public DeltaTarget {
 public:
@@ -56,6 +53,8 @@ public:
     // Button objects, each with one text element for its caption.
     std::array<GameObject*, NUM_BUTTONS> buttons{};
     GameController* game = nullptr;
+    // Where SetItemImage finds an item's picture; without it the dialog shows no item picture.
+    const ItemSprites* itemSprites = nullptr;
     // Optional: the stacking layout of the dialog's contents and the panel that wraps them;
     // when given, the panel's height follows what is shown.
     LayoutGroup* contentLayout = nullptr;

@@ -6,6 +6,7 @@
 #include "art/ArtCatalog.h"
 #include "core/GameController.h"
 #include "core/Session.h"
+#include "items/ItemSprites.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
 #include "ui/PopupDialog.h"
@@ -47,7 +48,10 @@ protected:
     PopupDialogTest() : session(Session::CreateInMemory()) {
         auto& canvas = app.engine().ui();
         game = &canvas.CreateChild("Game").Add<GameController>(*session);
-        dialog = &BuildPopupDialog(canvas, game);
+        sprites = &canvas.CreateChild("ItemSprites").Add<ItemSprites>();
+        sprites->state = &session->state;
+        sprites->LoadCatalog();
+        dialog = &BuildPopupDialog(canvas, game, sprites);
         game->mainPopup = dialog;
         recorder = &canvas.CreateChild("Recorder").Add<Recorder>();
         recorder->dialog = dialog;
@@ -67,6 +71,7 @@ protected:
     headless::HeadlessApp app;
     std::unique_ptr<Session> session;
     GameController* game = nullptr;
+    ItemSprites* sprites = nullptr;
     PopupDialog* dialog = nullptr;
     Recorder* recorder = nullptr;
 };
@@ -367,7 +372,7 @@ TEST_F(PopupDialogTest, PriceImageAndTextTap) {
     EXPECT_FALSE(app.IsShown("PopupImage"));
     d.SetItemImage(ItemInfo::Type::WEAPON, 2);
     EXPECT_TRUE(app.IsShown("PopupImage"));
-    EXPECT_EQ(d.image->Get<Image>()->sprite, ItemSpriteId(ItemInfo::Type::WEAPON, 2));
+    EXPECT_EQ(d.image->Get<Image>()->sprite, sprites->GetSprite(ItemInfo::Type::WEAPON, 2));
     d.SetImageSprite(std::string(art::kPotionIcon));
     EXPECT_EQ(d.image->Get<Image>()->sprite, std::string(art::kPotionIcon));
 
@@ -382,6 +387,13 @@ TEST_F(PopupDialogTest, PriceImageAndTextTap) {
     app.RunFrames(1);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Text"}));
     EXPECT_TRUE(Open());
+}
+
+TEST_F(PopupDialogTest, NoItemPictureWithoutTheSpriteLookup) {
+    dialog->itemSprites = nullptr;
+    PopupDialog& d = game->OpenMainPopup("Item");
+    d.SetItemImage(ItemInfo::Type::WEAPON, 2);
+    EXPECT_FALSE(app.IsShown("PopupImage"));
 }
 
 TEST_F(PopupDialogTest, FullDialogFitsTheScreenWithLargeTargets) {
