@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "core/GameController.h"
+#include "core/Session.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/Offscreen.h"
+#include "scene/GameAssets.h"
+#include "scene/GameScene.h"
+
+namespace bm {
+namespace {
+
+// The game's own screens drawn offscreen with the game's art: every sprite they name exists
+// and the picture is far from blank.
+class GameSceneRenderTest : public testing::Test {
+protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f, FrameInput{});
+    }
+    sdl::RgbaImage Render(const char* name) {
+        sdl::RgbaImage img = renderer.Render(engine);
+        if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/" + name + ".png");
+        return img;
+    }
+    static size_t Colours(const sdl::RgbaImage& img) {
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
+            colours.insert(uint32_t(img.pixels[i]) << 16 | uint32_t(img.pixels[i + 1]) << 8 | img.pixels[i + 2]);
+        return colours.size();
+    }
+    void ExpectNoMissingSprites() {
+        for (const std::string& line : log.Lines()) {
+            EXPECT_EQ(line.find("Unknown sprite"), std::string::npos) << line;
+            EXPECT_EQ(line.find("cannot be drawn"), std::string::npos) << line;
+        }
+    }
+
+    std::unique_ptr<Session> session = Session::CreateInMemory(1);
+    Engine engine;
+    MemoryLog log;
+    sdl::OffscreenRenderer renderer{GameAssets(), 360, 640, &log};
+};
+
+TEST_F(GameSceneRenderTest, MainMenuClassMenuAndTheFight) {
+    ASSERT_TRUE(renderer.ok());
+    GameScene& scene = BuildGameScene(engine, *session);
+    Frames(5);
+    const sdl::RgbaImage menu = Render("game_main_menu");
+    EXPECT_GT(Colours(menu), 200u);
+
+    // What the main menu's Campaign button does.
+    scene.game->CloseWindow();
+    scene.game->ChooseClass(GameState::GameMode::STORY);
+    Frames(30);
+    EXPECT_GT(Colours(Render("game_class_menu")), 200u);
+
+    // What the class menu's Warrior button does.
+    scene.game->CloseWindow();
+    scene.game->StartNewFight(GameState::PlayerClass::WARRIOR);
+    Frames(30);
+    if (scene.game->GetWindowCount() == 0) scene.game->EndPause();
+    Frames(30);
+    const sdl::RgbaImage fight = Render("game_fight");
+    EXPECT_GT(Colours(fight), 200u);
+    // The fight display replaced the menu: much of the picture changed.
+    size_t changed = 0;
+    for (size_t i = 0; i + 3 < fight.pixels.size(); i += 4)
+        changed += std::abs(int(fight.pixels[i]) - int(menu.pixels[i])) + std::abs(int(fight.pixels[i + 1]) - int(menu.pixels[i + 1])) > 48;
+    EXPECT_GT(changed, fight.pixels.size() / 4 / 5);
+    ExpectNoMissingSprites();
+}
+
+}  // namespace
+}  // namespace bm
