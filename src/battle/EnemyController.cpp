@@ -210,6 +210,7 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
     curHealth = SatAdd(curHealth, -damage);
 
     if (hitParticles) hitParticles->Emit(random.Range(2, 4));
+    if (onHit) onHit(crit);
     ShowFloatingHit(damage, crit, abilityType);
     if (hitSound) {
         hitSound->volume = gs.effectsVolume;

@@ -4,6 +4,8 @@
 // state, spends a boss's mana on spells and plays the death fade before the next monster.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +76,8 @@ public:
     // The monster's picture and its hit sound; found on this object when not given.
     SpriteRenderer* monsterSprite = nullptr;
     AudioSource* hitSound = nullptr;
+    // Told of every hit that deals damage (the monster's flash and jolt).
+    std::function<void(bool crit)> onHit;
     // Sprite lists of the monster pictures and the backgrounds.
     std::vector<std::string> specSprites;
     std::vector<std::string> strSprites;

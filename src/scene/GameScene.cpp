@@ -8,6 +8,7 @@
 #include "battle/CoinController.h"
 #include "battle/EnemyController.h"
 #include "battle/FloatingNumber.h"
+#include "battle/HitReaction.h"
 #include "battle/ObjectPool.h"
 #include "battle/PlayerController.h"
 #include "core/GameController.h"
@@ -75,7 +76,8 @@ void BuildWorld(GameScene& s, Engine& engine) {
 
     GameObject& monster = world.CreateChild("Monster");
     monster.position = Vec2{0.0f, -1.0f};
-    auto& monsterSprite = monster.Add<SpriteRenderer>("", Vec2{3.4f, 3.4f});
+    GameObject& body = monster.CreateChild("MonsterSprite");
+    auto& monsterSprite = body.Add<SpriteRenderer>("", Vec2{3.4f, 3.4f});
     monsterSprite.pivot = {0.5f, 0.0f};
     monsterSprite.layer = SortingLayer::Monster;
     monster.Add<AudioSource>(std::string(art::kMonsterHitSound));
@@ -84,6 +86,10 @@ void BuildWorld(GameScene& s, Engine& engine) {
     game.enemy = &enemy;
     enemy.game = &game;
     enemy.monsterSprite = &monsterSprite;
+    HitReaction& reaction = body.Add<HitReaction>();
+    reaction.sprite = &monsterSprite;
+    reaction.alive = [&enemy] { return enemy.curHealth > 0; };
+    enemy.onHit = [&reaction](bool crit) { reaction.Play(crit); };
     enemy.hitSound = monster.Get<AudioSource>();
     enemy.background = &bgSprite;
     enemy.enemyInfo = &session.enemyInfo;
