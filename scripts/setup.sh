@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fontconfig fonts-dejavu-core fonts-ebgaramond
+  libfontconfig-dev fontconfig fonts-dejavu-core fonts-linuxlibertine fonts-ebgaramond
   nettle-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

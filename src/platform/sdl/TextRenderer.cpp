@@ -15,7 +15,9 @@ namespace {
 
 // Families tried in order; the last resort is whatever fontconfig offers.
 const std::vector<const char*>& FamiliesFor(FontFace face) {
-    static const std::vector<const char*> serif{"EB Garamond", "Linux Libertine O", "Linux Libertine", "DejaVu Sans"};
+    // Libertine first: its lining figures read as numbers in toasts and scores ("WAVE 1", not
+    // an old-style "I").
+    static const std::vector<const char*> serif{"Linux Libertine O", "Linux Libertine", "EB Garamond", "DejaVu Sans"};
     static const std::vector<const char*> sans{"DejaVu Sans"};
     return face == FontFace::Serif ? serif : sans;
 }
