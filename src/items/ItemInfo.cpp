@@ -7,6 +7,7 @@
 
 #include "core/GameState.h"
 #include "core/Numbers.h"
+#include "platform/Codecs.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -26,24 +27,10 @@ int ClassRow(const GameState& gs) {
 
 int32_t SatDouble(int32_t v) { return SaturateToInt32(int64_t(v) * 2); }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    size_t pos = 0;
-    while (true) {
-        const size_t hit = text.find(sep, pos);
-        if (hit == std::string_view::npos) {
-            parts.push_back(text.substr(pos));
-            return parts;
-        }
-        parts.push_back(text.substr(pos, hit - pos));
-        pos = hit + 1;
-    }
-}
-
 // Reads the packed pieces in their saved order; returns the raw type value.
 int32_t ReadPacked(std::string_view text, int32_t& base_level, std::array<int32_t, 4>& levels,
                    int32_t& quality, int32_t& attribs) {
-    const auto parts = Split(text, ':');
+    const auto parts = codecs::Split(text, ':');
     auto piece = [&](size_t i) { return i < parts.size() ? ParseInt32(parts[i]) : 0; };
     base_level = piece(0);
     levels[0] = piece(1);

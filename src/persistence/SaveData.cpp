@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "items/ItemInfo.h"
 #include "persistence/SocialAPI.h"
+#include "platform/Codecs.h"
 
 namespace bm {
 
@@ -95,20 +96,6 @@ const std::string& PackedText(const ItemInfo& item, std::string& scratch) {
 bool IsLegendaryGear(const ItemInfo& item) {
     return item.quality == ItemInfo::QUALITY_LEGENDARY && item.type >= ItemInfo::Type::HELMET &&
            item.type <= ItemInfo::Type::SHIELD;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 }  // namespace
@@ -367,8 +354,8 @@ void SaveToCloud(Session& session, int slotNum) {
 void MergeFromCloud(Session& session, std::string_view data) {
     if (data.empty()) return;
     GameState& s = session.state;
-    const auto lines = Split(data, '\n');
-    const auto fields = Split(lines[0], '\t');
+    const auto lines = codecs::Split(data, '\n');
+    const auto fields = codecs::Split(lines[0], '\t');
     if (fields.size() < 3) return;
     int32_t slot;
     if (!TryParseToObsInt(fields[0], slot) || slot != static_cast<int32_t>(s.playerClass)) return;
@@ -386,7 +373,7 @@ void MergeFromCloud(Session& session, std::string_view data) {
     if (TryParseToObsLong(fields[2], rankXp) && rankXp > s.rank_xp) s.rank_xp = rankXp;
 
     if (lines.size() > 1) {
-        for (std::string_view piece : Split(lines[1], '\t')) {
+        for (std::string_view piece : codecs::Split(lines[1], '\t')) {
             if (piece.size() <= 9) continue;
             auto item = ItemInfo::FromPacked(s, session.random(), session.log(), piece);
             // Only real gear slots: a legendary item of type NONE has no slot to go to.

@@ -181,6 +181,13 @@ bool SqliteStore::WriteDirty() {
         Fail("cannot write (" + error + ")");
         return false;
     }
+    // A failed write drops the whole transaction.
+    auto rollBack = [this, &error] {
+        std::string ignored;
+        Exec(db_, "ROLLBACK", &ignored);
+        Fail("cannot write (" + error + ")");
+        return false;
+    };
     const auto& values = values_.Values();
     for (const std::string& key : dirty_) {
         const auto it = values.find(key);
@@ -196,19 +203,9 @@ bool SqliteStore::WriteDirty() {
             else if (const auto* f = std::get_if<float>(&it->second))
                 sqlite3_bind_double(st, 2, static_cast<double>(*f));
         }
-        if (!StepOnce(db_, st, &error)) {
-            std::string ignored;
-            Exec(db_, "ROLLBACK", &ignored);
-            Fail("cannot write (" + error + ")");
-            return false;
-        }
+        if (!StepOnce(db_, st, &error)) return rollBack();
     }
-    if (!StepOnce(db_, commit_, &error)) {
-        std::string ignored;
-        Exec(db_, "ROLLBACK", &ignored);
-        Fail("cannot write (" + error + ")");
-        return false;
-    }
+    if (!StepOnce(db_, commit_, &error)) return rollBack();
     return true;
 }
 

@@ -1,10 +1,11 @@
-// Byte codecs of the record format: MD5, DES in ECB mode with PKCS7 padding, Base64.
-// Byte strings are std::string; text is UTF-8 throughout.
+// Codecs of the record format: MD5, DES in ECB mode with PKCS7 padding, Base64, and the split
+// of a text at its separators. Byte strings are std::string; text is UTF-8 throughout.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bm {
 
@@ -24,6 +25,10 @@ std::string Base64Encode(std::string_view bytes);
 // Strict decoding: empty optional for any character outside the alphabet, a wrong length,
 // misplaced padding or non-zero unused bits (only the canonical text of some bytes decodes).
 std::optional<std::string> Base64Decode(std::string_view text);
+
+// The pieces of text between the separators: n separators give n + 1 pieces, empty ones
+// included. The pieces point into text.
+std::vector<std::string_view> Split(std::string_view text, char sep);
 
 }  // namespace codecs
 

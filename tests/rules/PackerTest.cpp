@@ -136,6 +136,14 @@ TEST(CodecsTest, DesRejectsBadPaddingAndLength) {
 
 // ---- sizes -----------------------------------------------------------------------------------
 
+TEST(CodecsTest, SplitKeepsEmptyPieces) {
+    using Pieces = std::vector<std::string_view>;
+    EXPECT_EQ(codecs::Split("", ':'), Pieces({""}));
+    EXPECT_EQ(codecs::Split("a", ':'), Pieces({"a"}));
+    EXPECT_EQ(codecs::Split("1:22::3", ':'), Pieces({"1", "22", "", "3"}));
+    EXPECT_EQ(codecs::Split(":x:", ':'), Pieces({"", "x", ""}));
+}
+
 TEST(PackerTest, SizesFollowTheBlockLayout) {
     const struct {
         Entries entries;
