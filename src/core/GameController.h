@@ -80,6 +80,11 @@ public:
     void OpenPanel(GameObject* window) { OpenWindow(window, true); }
     void OpenPopup(GameObject* window) { OpenWindow(window, false); }
     void CloseWindow();
+    // Closes window only while it is the top one, so a late press on a dialog never closes
+    // what lies below it.
+    void CloseWindowIfTop(const GameObject& window) {
+        if (TopWindow() == &window) CloseWindow();
+    }
     int GetWindowCount() const { return int(windowList_.size()); }
     GameObject* TopWindow() const { return windowList_.empty() ? nullptr : windowList_.back(); }
     bool IsPaused() const;

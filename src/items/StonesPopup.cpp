@@ -61,13 +61,8 @@ void StonesPopup::BackdropPressed() {
 }
 
 void StonesPopup::CloseSelf() {
-    GameObject& self = gameObject();
-    if (game) {
-        // Only this dialog's own window: a stale press never closes what lies below it.
-        if (game->TopWindow() == &self) game->CloseWindow();
-        return;
-    }
-    self.SetActive(false);
+    if (game) game->CloseWindowIfTop(gameObject());
+    else gameObject().SetActive(false);
 }
 
 }  // namespace bm

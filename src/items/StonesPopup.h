@@ -48,6 +48,7 @@ public:
     bool AllowBackgroundClose() const { return allowBackgroundClose_; }
 
 private:
+    // Closes the dialog's window through the game controller; without one it hides itself.
     void CloseSelf();
 
     Callback closeMsg_;

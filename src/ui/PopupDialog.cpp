@@ -277,12 +277,8 @@ void PopupDialog::BackdropPressed() {
 }
 
 void PopupDialog::CloseSelf() {
-    GameObject& self = gameObject();
-    if (game) {
-        if (game->TopWindow() == &self) game->CloseWindow();
-        return;
-    }
-    self.SetActive(false);
+    if (game) game->CloseWindowIfTop(gameObject());
+    else gameObject().SetActive(false);
 }
 
 void PopupDialog::Relayout() {

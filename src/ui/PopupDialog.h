@@ -101,8 +101,8 @@ public:
 
 private:
     void AddDeltaLine(std::string_view label, const std::string& value);
-    // Closes the dialog's window: through the game controller when the dialog is its top
-    // window; without a controller the dialog simply hides itself.
+    // Closes the dialog's window through the game controller (only while it is the top
+    // window); without a controller the dialog simply hides itself.
     void CloseSelf();
     void Relayout();
 
