@@ -1,10 +1,215 @@
-// Headless simulator: runs the game without a window.
+// Headless simulator: the bot plays whole attempts of the game on the headless backend, with an
+// in-memory save, and prints one line per attempt and a summary.
+//
+//   brawlmora-sim --attempts N --class warrior|mage|rogue|cleric|all
+//                 --mode story|endless|ultimate --seed S --max-minutes M [--verbose]
+//
+// Exit status 0 when every attempt ran from the main menu to the score screen and back without
+// a fault; 1 when an attempt got stuck or the bot saw something wrong; 2 for bad arguments.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/GameState.h"
+#include "core/Ranks.h"
 #include "core/Session.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/Bot.h"
+#include "scene/GameScene.h"
 
-int main() {
-    auto session = bm::Session::CreateInMemory(1);
-    std::printf("brawlmora-sim: session ready\n");
-    return 0;
+namespace {
+
+using bm::AttemptReport;
+using GM = bm::GameState::GameMode;
+using PC = bm::GameState::PlayerClass;
+
+struct Args {
+    int attempts = 4;
+    std::vector<PC> classes{PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC};
+    GM mode = GM::STORY;
+    uint64_t seed = 1;
+    double maxMinutes = 30.0;
+    bool verbose = false;
+};
+
+void Usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: brawlmora-sim [--attempts N] [--class warrior|mage|rogue|cleric|all]\n"
+                 "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M] [--verbose]\n"
+                 "  --attempts N     attempts to play (default 4)\n"
+                 "  --class C        the class of every attempt, or all in turn (default all)\n"
+                 "  --mode M         the mode; a locked mode is played as the Campaign (default story)\n"
+                 "  --seed S         seed of the game's random source (default 1)\n"
+                 "  --max-minutes M  game minutes an attempt may fight before the bot surrenders (default 30)\n"
+                 "  --verbose        also print the dialogs of each attempt and the game's log\n");
+}
+
+bool ParseArgs(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else if (arg == "--verbose") {
+            a.verbose = true;
+        } else if (arg == "--attempts" && value(v)) {
+            a.attempts = std::atoi(std::string(v).c_str());
+            if (a.attempts < 1) return false;
+        } else if (arg == "--class" && value(v)) {
+            if (v == "all") a.classes = {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC};
+            else if (v == "warrior") a.classes = {PC::WARRIOR};
+            else if (v == "mage") a.classes = {PC::MAGE};
+            else if (v == "rogue") a.classes = {PC::ROGUE};
+            else if (v == "cleric") a.classes = {PC::CLERIC};
+            else return false;
+        } else if (arg == "--mode" && value(v)) {
+            if (v == "story") a.mode = GM::STORY;
+            else if (v == "endless") a.mode = GM::ENDLESS;
+            else if (v == "ultimate") a.mode = GM::ULTIMATE;
+            else return false;
+        } else if (arg == "--seed" && value(v)) {
+            a.seed = std::strtoull(std::string(v).c_str(), nullptr, 10);
+        } else if (arg == "--max-minutes" && value(v)) {
+            a.maxMinutes = std::atof(std::string(v).c_str());
+            if (!(a.maxMinutes > 0.0)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* ModeName(GM m) {
+    switch (m) {
+        case GM::STORY: return "Campaign";
+        case GM::ENDLESS: return "Endless";
+        case GM::ULTIMATE: return "Boss Lair";
+        default: return "-";
+    }
+}
+
+std::string Clock(double seconds) {
+    const long s = long(seconds + 0.5);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ldm%02lds", s / 60, s % 60);
+    return buf;
+}
+
+std::string Where(const AttemptReport& r) {
+    switch (r.mode) {
+        case GM::STORY:
+        case GM::ENDLESS: return "stage " + std::to_string(r.stage) + " wave " + std::to_string(r.wave);
+        case GM::ULTIMATE: return "boss " + std::to_string(r.bosses + 1);
+        default: return "-";
+    }
+}
+
+// The game as it runs: the backend, the scene on it and the bot. Rebuilt after a stuck attempt,
+// as a player would restart the application (the save stays).
+struct Game {
+    std::unique_ptr<bm::headless::HeadlessApp> app;
+    bm::GameScene* scene = nullptr;
+    std::unique_ptr<bm::Bot> bot;
+
+    void Start(bm::Session& session, double maxFightSeconds) {
+        bot.reset();
+        app.reset();
+        app = std::make_unique<bm::headless::HeadlessApp>(&session.log());
+        scene = &bm::BuildGameScene(app->engine(), session);
+        bm::headless::HeadlessApp* a = app.get();
+        bm::BotHands hands{[a](bm::Vec2 p) { a->Tap(p); }, [a](float dt) { a->RunFrames(1, dt); }};
+        bm::BotOptions options;
+        options.maxFightSeconds = maxFightSeconds;
+        bot = std::make_unique<bm::Bot>(app->engine(), *scene, std::move(hands), options);
+        app->RunFrames(2, options.frameTime);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!ParseArgs(argc, argv, args)) {
+        Usage(stderr);
+        return 2;
+    }
+    auto session = bm::Session::CreateInMemory(args.seed);
+    Game game;
+    game.Start(*session, args.maxMinutes * 60.0);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    int stuck = 0, faulty = 0, reached = 0, died = 0, surrendered = 0, completed = 0;
+    double gameSeconds = 0.0;
+    int64_t bestScore = 0;
+    for (int n = 1; n <= args.attempts; ++n) {
+        const PC pc = args.classes[size_t(n - 1) % args.classes.size()];
+        AttemptReport r = game.bot->PlayAttempt(pc, args.mode);
+        gameSeconds += r.seconds;
+        reached += r.reachedScore;
+        died += r.end == AttemptReport::End::DIED;
+        surrendered += r.end == AttemptReport::End::SURRENDERED;
+        completed += r.end == AttemptReport::End::COMPLETED;
+        if (r.score > bestScore) bestScore = r.score;
+        std::printf(
+            "attempt %d: %-7s %-9s %-11s %-16s kills %d level %d coins %lld score %lld rank %d -> %d (rank exp %lld -> "
+            "%lld) time %s\n",
+            n, bm::GameState::PlayerClassName(r.playerClass).c_str(), ModeName(r.mode), bm::ToString(r.end).c_str(),
+            Where(r).c_str(), r.kills, r.level, (long long)r.coins, (long long)r.score, r.rankBefore, r.rankAfter,
+            (long long)r.rankXpBefore, (long long)r.rankXpAfter, Clock(r.seconds).c_str());
+        for (const auto& note : r.notes) std::printf("  note: %s\n", note.c_str());
+        for (const auto& fault : r.faults) std::printf("  FAULT: %s\n", fault.c_str());
+        if (args.verbose) {
+            std::string d;
+            for (const auto& t : r.dialogs) {
+                if (!d.empty()) d += ", ";
+                d += t;
+            }
+            std::printf("  taps %d, ability presses %d; dialogs: %s\n", r.taps, r.abilityPresses,
+                        d.empty() ? "none" : d.c_str());
+        }
+        faulty += !r.faults.empty();
+        if (!r.failure.empty()) {
+            ++stuck;
+            std::printf("  STUCK, attempt abandoned: %s\n", r.failure.c_str());
+            // Restart the game on the same save, as a player would.
+            game.Start(*session, args.maxMinutes * 60.0);
+        } else if (!r.backToMenu) {
+            ++stuck;
+            std::printf("  STUCK: the attempt did not return to the main menu\n");
+            game.Start(*session, args.maxMinutes * 60.0);
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    std::printf("summary: %d attempts, %d reached the score screen (%d died, %d surrendered, %d completed), "
+                "%d stuck, %d with faults; best score %lld; game time %s in %.2f s\n",
+                args.attempts, reached, died, surrendered, completed, stuck, faulty, (long long)bestScore,
+                Clock(gameSeconds).c_str(), wall);
+    std::string ranks;
+    for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
+        const auto& s = session->stats.GetStats(pc);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %s %d (%lld)", bm::GameState::PlayerClassName(pc).c_str(), int(s.rank),
+                      (long long)s.rank_xp);
+        ranks += buf;
+    }
+    std::printf("ranks:%s\n", ranks.c_str());
+    if (args.verbose) {
+        if (auto* log = dynamic_cast<bm::MemoryLog*>(&session->log())) {
+            std::printf("game log (%zu lines):\n", log->Lines().size());
+            for (const auto& line : log->Lines()) std::printf("  %s\n", line.c_str());
+        }
+    }
+    return (stuck || faulty) ? 1 : 0;
 }

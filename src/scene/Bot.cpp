@@ -1,0 +1,385 @@
+#include "scene/Bot.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "battle/EnemyController.h"
+#include "core/GameController.h"
+#include "core/Session.h"
+#include "items/StonesPopup.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scene/GameScene.h"
+#include "ui/PopupDialog.h"
+
+namespace bm {
+
+namespace {
+
+using GM = GameState::GameMode;
+using PC = GameState::PlayerClass;
+
+// The digits of a shown number ("1350", "-12"); 0 when there are none.
+int64_t ShownNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] != '-' && (text[i] < '0' || text[i] > '9')) ++i;
+    int64_t v = 0;
+    std::from_chars(text.data() + i, text.data() + text.size(), v);
+    return v;
+}
+
+const char* ModeButton(GM mode) {
+    switch (mode) {
+        case GM::ENDLESS: return "EndlessButton";
+        case GM::ULTIMATE: return "UltimateButton";
+        default: return "StoryButton";
+    }
+}
+
+std::string ClassButton(PC pc) { return GameState::PlayerClassName(pc) + "Button"; }
+
+bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+std::string ToString(AttemptReport::End end) {
+    switch (end) {
+        case AttemptReport::End::DIED: return "died";
+        case AttemptReport::End::SURRENDERED: return "surrendered";
+        case AttemptReport::End::COMPLETED: return "completed";
+        default: return "-";
+    }
+}
+
+Bot::Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options)
+    : engine_(engine), scene_(scene), hands_(std::move(hands)), options_(options) {}
+
+std::string Bot::Text(const std::string& name) const {
+    GameObject* o = engine_.Find(name);
+    if (!o) return "";
+    if (auto* t = o->GetInChildren<bm::Text>()) return t->Plain();
+    return "";
+}
+
+bool Bot::Shown(const std::string& name) const {
+    GameObject* o = engine_.Find(name);
+    return o && o->activeInHierarchy();
+}
+
+bool Bot::Pressable(const GameObject* o) const {
+    if (!o || !o->activeInHierarchy()) return false;
+    for (const GameObject* p = o; p; p = p->parent()) {
+        if (auto* b = p->Get<Button>(); b && !b->interactable) return false;
+        if (auto* g = p->Get<CanvasGroup>(); g && (!g->interactable || g->alpha <= 0.0f)) return false;
+    }
+    // Nothing else may lie over its centre.
+    const GameObject* hit = engine_.HitTest(o->ScaledCanvasRect().Center());
+    for (const GameObject* h = hit; h; h = h->parent())
+        if (h == o) return true;
+    return false;
+}
+
+bool Bot::Press(const std::string& name) {
+    GameObject* o = engine_.Find(name);
+    if (!Pressable(o)) return false;
+    TapAt(o->ScaledCanvasRect().Center());
+    return true;
+}
+
+void Bot::Fault(AttemptReport& r, std::string what) {
+    for (const auto& f : r.faults)
+        if (f == what) return;
+    r.faults.push_back(std::move(what));
+}
+
+std::string Bot::DescribeScreen() const {
+    std::string s = "windows (top first):";
+    const auto& roots = engine_.ui().children();
+    bool any = false;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        const GameObject& o = **it;
+        if (!o.activeSelf() || o.destroyed()) continue;
+        static constexpr std::string_view kParts[] = {"Scene", "GameController", "Player", "Sounds"};
+        bool part = false;
+        for (auto p : kParts) part = part || o.name() == p;
+        if (part) continue;
+        s += " " + o.name();
+        any = true;
+    }
+    if (!any) s += " none";
+    s += "; window stack " + std::to_string(scene_.game->GetWindowCount());
+    if (Shown("PopupDialog")) {
+        s += "; dialog \"" + Text("PopupTitle") + "\" buttons:";
+        bool anyButton = false;
+        for (int i = 0; i < PopupDialog::NUM_BUTTONS; ++i) {
+            const std::string b = "PopupButton" + std::to_string(i);
+            if (!Shown(b)) continue;
+            s += " [" + Text(b) + (Pressable(engine_.Find(b)) ? "" : ", not pressable") + "]";
+            anyButton = true;
+        }
+        if (!anyButton) s += " none";
+    }
+    const GameState& gs = scene_.session.state;
+    s += "; player health " + std::to_string(gs.health) + "/" + std::to_string(gs.max_health);
+    if (scene_.enemy)
+        s += ", monster health " + std::to_string(scene_.enemy->curHealth) + "/" + std::to_string(scene_.enemy->maxHealth);
+    return s;
+}
+
+Bot::Signature Bot::Look() const {
+    Signature s;
+    const GameState& gs = scene_.session.state;
+    s.top = scene_.game->TopWindow();
+    s.windows = scene_.game->GetWindowCount();
+    s.cover = scene_.pauseCover && scene_.pauseCover->activeSelf();
+    if (Shown("PopupDialog")) s.title = Text("PopupTitle") + "|" + Text("PopupDesc");
+    if (Shown("ScorePanel")) s.rankXp = Text("RankXpText");
+    s.enemyHealth = scene_.enemy ? scene_.enemy->curHealth : 0;
+    s.health = gs.health;
+    s.xp = gs.xp;
+    s.coins = gs.coins;
+    s.kills = gs.enemy_kills;
+    s.level = gs.level;
+    s.position = (gs.stageNum * 64 + gs.waveNum) * 64 + gs.enemyNum;
+    return s;
+}
+
+AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
+    AttemptReport r;
+    r.playerClass = pc;
+    r.requestedMode = mode;
+    pc_ = pc;
+    mode_ = mode;
+    modeChosen_ = fighting_ = wantSurrender_ = false;
+    scoreSeen_ = scoreRead_ = continued_ = false;
+    skipTaps_ = 0;
+    tapCredit_ = 0.0;
+    lastRankXp_.clear();
+    lastDialog_.clear();
+
+    const double start = engine_.time();
+    Signature seen = Look();
+    double lastChange = start;
+    for (;;) {
+        const double now = engine_.time();
+        if (continued_ && scene_.game->TopWindow() == scene_.game->mainMenu) {
+            r.backToMenu = true;
+            break;
+        }
+        if (now - lastChange > options_.stuckSeconds) {
+            r.failure = "no change on screen for " + std::to_string(int(options_.stuckSeconds)) + " s: " + DescribeScreen();
+            break;
+        }
+        const double limit = options_.maxFightSeconds + options_.endGraceSeconds;
+        if ((fighting_ && now - fightStart_ > limit) || now - start > limit + options_.endGraceSeconds) {
+            r.failure = "the attempt did not end within " + std::to_string(int(limit)) + " s: " + DescribeScreen();
+            break;
+        }
+        Act(r);
+        if (!r.failure.empty()) break;
+        hands_.frame(options_.frameTime);
+        const Signature look = Look();
+        if (!(look == seen)) {
+            seen = look;
+            lastChange = engine_.time();
+        }
+    }
+    r.seconds = engine_.time() - (fighting_ ? fightStart_ : start);
+    const GameState& gs = scene_.session.state;
+    r.rankAfter = gs.rank;
+    r.rankXpAfter = gs.rank_xp;
+    if (r.backToMenu && r.reachedScore && r.rankXpAfter != r.shownRankXp)
+        Fault(r, "the score screen showed rank experience " + std::to_string(r.shownRankXp) + " but " +
+                     std::to_string(r.rankXpAfter) + " was kept");
+    return r;
+}
+
+void Bot::Act(AttemptReport& r) {
+    GameController& game = *scene_.game;
+    GameObject* top = game.TopWindow();
+    if (!top) {
+        Fight(r);
+        return;
+    }
+    if (top == &scene_.popup->gameObject()) {
+        AnswerDialog(r);
+        return;
+    }
+    if (top == game.scorePanel) {
+        ReadScore(r);
+        return;
+    }
+    if (top == game.mainMenu) {
+        if (modeChosen_) return;  // back on the menu before the attempt ended: seen as stuck
+        if (!Pressable(engine_.Find(ModeButton(mode_)))) {
+            // A locked mode: a player would play the Campaign to open it.
+            if (mode_ != GM::STORY) r.notes.push_back(std::string(ModeButton(mode_)) + " is locked: played the Campaign");
+            mode_ = GM::STORY;
+        }
+        if (Press(ModeButton(mode_))) modeChosen_ = true;
+        return;
+    }
+    if (top == game.classMenu) {
+        modeChosen_ = true;
+        if (!Press(ClassButton(pc_))) {
+            r.failure = "the " + GameState::PlayerClassName(pc_) + " cannot be chosen: " + Text(GameState::PlayerClassName(pc_) + "Line1") +
+                        " " + Text(GameState::PlayerClassName(pc_) + "Line2");
+            // Back to the main menu; the attempt loop stops on the failure below.
+            Press("ClassBackButton");
+        }
+        return;
+    }
+    if (top == scene_.fightMenu.panel) {
+        Press(wantSurrender_ ? "EndFightButton" : "ResumeButton");
+        return;
+    }
+    if (game.stonesPopup && top == &game.stonesPopup->gameObject()) {
+        Press("StonesClose");
+        return;
+    }
+    // Some other window: its own back or close control, if it has one a player would see.
+    for (const char* name : {"CloseButton", "BackButton"})
+        if (Press(name)) return;
+}
+
+void Bot::Fight(AttemptReport& r) {
+    GameScene& s = scene_;
+    const GameState& gs = s.session.state;
+    if (!fighting_) {
+        if (gs.gameMode == GM::NONE || gs.playerClass == PC::NONE) return;
+        fighting_ = true;
+        fightStart_ = engine_.time();
+        r.playerClass = gs.playerClass;
+        r.mode = gs.gameMode;
+        r.rankBefore = gs.rank;
+        r.rankXpBefore = gs.rank_xp;
+    }
+    if (s.pauseCover && s.pauseCover->activeInHierarchy()) {
+        Press("PauseCover");
+        return;
+    }
+    if (engine_.time() - fightStart_ > options_.maxFightSeconds) {
+        // Time is up: end the fight from the in-fight menu.
+        wantSurrender_ = true;
+        Press("MenuButton");
+        return;
+    }
+    tapCredit_ += double(options_.frameTime) * double(options_.tapsPerSecond);
+    if (tapCredit_ < 1.0) return;
+    tapCredit_ -= 1.0;
+    // The monster where it stands on screen.
+    if (GameObject* monster = engine_.world().Find("Monster")) {
+        if (auto* sprite = monster->Get<SpriteRenderer>()) {
+            const Rect w = sprite->WorldRect();
+            TapAt(camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f}));
+            ++r.taps;
+        }
+    }
+    for (int i = 0;; ++i) {
+        GameObject* button = engine_.Find("AbilityButton" + std::to_string(i));
+        if (!button) break;
+        GameObject* cool = button->Find("Cool");
+        if (cool && cool->activeSelf()) continue;
+        if (!Pressable(button)) continue;
+        TapAt(button->ScaledCanvasRect().Center());
+        ++r.abilityPresses;
+    }
+}
+
+void Bot::AnswerDialog(AttemptReport& r) {
+    const std::string title = Text("PopupTitle");
+    const std::string desc = Text("PopupDesc");
+    const std::string key = title + "|" + desc;
+    if (key != lastDialog_) {
+        lastDialog_ = key;
+        r.dialogs.push_back(title);
+    }
+    int button = -1;
+    if (title == "Death!") {
+        r.end = AttemptReport::End::DIED;
+        // Decline the revival, then confirm the death.
+        button = Contains(desc, "Are you sure") ? 2 : 0;
+    } else if (title == "Use Revival" || title == "Save progress and exit?" || title == "Buy Confirmation") {
+        button = 0;
+    } else if (title == "Surrender?") {
+        if (wantSurrender_) r.end = AttemptReport::End::SURRENDERED;
+        button = wantSurrender_ ? 2 : 0;
+    } else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") {
+        r.end = AttemptReport::End::COMPLETED;
+        button = 1;
+    } else if (title == "NEW RANK" || title == "NEW ABILITY" || title == "Unlocked Endless" ||
+               title == "Progress not saved" || title == "Not Enough Gems") {
+        button = 1;
+    } else {
+        Fault(r, "a dialog the bot does not know: \"" + title + "\"");
+    }
+    if (button >= 0 && Press("PopupButton" + std::to_string(button))) return;
+    if (button >= 0 && Shown("PopupButton" + std::to_string(button))) return;  // not pressable yet
+    // The expected button is missing (it may still be held back): any other shown button.
+    if (button < 0 || !scene_.popup->HasDelayedButtons())
+        for (int b : {1, 0, 2})
+            if (Press("PopupButton" + std::to_string(b))) return;
+}
+
+void Bot::ReadScore(AttemptReport& r) {
+    const double now = engine_.time();
+    const GameState& gs = scene_.session.state;
+    if (!scoreSeen_) {
+        scoreSeen_ = true;
+        r.reachedScore = true;
+        if (!fighting_) {
+            r.playerClass = gs.playerClass;
+            r.mode = gs.gameMode;
+            r.rankBefore = gs.rank;
+            r.rankXpBefore = gs.rank_xp;
+        }
+        r.stage = gs.stageNum + 1;
+        r.wave = gs.waveNum + 1;
+        r.enemy = gs.enemyNum;
+        r.kills = gs.enemy_kills;
+        r.bosses = gs.boss_kills;
+        r.level = gs.level;
+        r.coins = gs.coins;
+        if (r.end == AttemptReport::End::NONE && !wantSurrender_)
+            Fault(r, "the score screen opened without a death, surrender or completed mode");
+        if (r.end == AttemptReport::End::NONE) r.end = AttemptReport::End::SURRENDERED;
+    }
+    // Two taps: the first skips the numbers, the second the rank bar.
+    if (skipTaps_ < 2) {
+        if (Press("ScoreTitle") || Press("ScorePanel")) ++skipTaps_;
+        else TapAt(Vec2{180.0f, 30.0f}), ++skipTaps_;
+        return;
+    }
+    // Wait until the rank experience stops moving.
+    const std::string rankXp = Text("RankXpText");
+    if (rankXp != lastRankXp_) {
+        lastRankXp_ = rankXp;
+        rankXpSince_ = now;
+        return;
+    }
+    if (now - rankXpSince_ < 0.5) return;
+    if (!scoreRead_) {
+        scoreRead_ = true;
+        r.coinPoints = ShownNumber(Text("CoinsText"));
+        r.itemPoints = ShownNumber(Text("ItemsText"));
+        r.goalPoints = ShownNumber(Text("BossesText"));
+        r.score = ShownNumber(Text("ScoreText"));
+        r.bonus = Shown("BonusLine") ? ShownNumber(Text("BonusText")) : 0;
+        r.shownRankXp = ShownNumber(rankXp);
+        if (r.coinPoints + r.itemPoints + r.goalPoints != r.score)
+            Fault(r, "score lines " + std::to_string(r.coinPoints) + " + " + std::to_string(r.itemPoints) + " + " +
+                         std::to_string(r.goalPoints) + " do not add up to the score " + std::to_string(r.score));
+        if (r.coinPoints != gs.coins / 500)
+            Fault(r, "the coins line shows " + std::to_string(r.coinPoints) + " for " + std::to_string(gs.coins) + " coins");
+        if (r.shownRankXp != r.rankXpBefore + r.score + r.bonus)
+            Fault(r, "rank experience " + std::to_string(r.shownRankXp) + " is not " + std::to_string(r.rankXpBefore) +
+                         " + score " + std::to_string(r.score) + " + bonus " + std::to_string(r.bonus));
+        const std::string goal = Text("BossesLabel");
+        const std::string want = gs.gameMode == GM::ENDLESS ? "Enemies :" : gs.gameMode == GM::STORY ? "Stages :" : "Bosses :";
+        if (goal != want) Fault(r, "the goal line reads \"" + goal + "\" instead of \"" + want + "\"");
+    }
+    if (Press("ContinueButton")) continued_ = true;
+}
+
+}  // namespace bm

@@ -1,0 +1,159 @@
+// A player made of code: it plays whole attempts of the game scene the way a person would,
+// only by tapping what is on screen. From the main menu it picks the mode and the class,
+// dismisses the pause cover, taps the monster at a steady rate and presses every ability
+// button that is ready, answers every dialog (a death is accepted without a revival), skips
+// the spinning numbers of the score screen, reads its lines and continues to the main menu.
+//
+// It watches itself: an attempt whose screen stops changing for a while, or that does not
+// end in time even after a surrender, is given up with a description of what is on top.
+// The simulator and the flow tests drive it on the headless backend; it needs nothing but the
+// engine, the scene and a pair of hands (a tap and a frame step).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "platform/Math.h"
+
+namespace bm {
+
+class Engine;
+class GameObject;
+class GameScene;
+
+// What the bot does with its hands.
+struct BotHands {
+    // A press and its release at a canvas point, delivered with the next frame.
+    std::function<void(Vec2)> tap;
+    // Runs one frame of the given length.
+    std::function<void(float)> frame;
+};
+
+struct BotOptions {
+    // Length of one frame; the bot looks at the screen once per frame.
+    float frameTime = 0.125f;
+    float tapsPerSecond = 8.0f;
+    // Game time an attempt may fight before the bot surrenders through the in-fight menu.
+    double maxFightSeconds = 30.0 * 60.0;
+    // Game time after that bound within which the attempt must be back on the main menu.
+    double endGraceSeconds = 120.0;
+    // An attempt whose screen shows no change for this long is stuck.
+    double stuckSeconds = 60.0;
+};
+
+struct AttemptReport {
+    using PC = GameState::PlayerClass;
+    using GM = GameState::GameMode;
+    enum class End { NONE, DIED, SURRENDERED, COMPLETED };
+
+    PC playerClass = PC::NONE;
+    GM requestedMode = GM::NONE;
+    GM mode = GM::NONE;
+    End end = End::NONE;
+    // Where the attempt ended (stage and wave from 1) and what it gathered.
+    int32_t stage = 0;
+    int32_t wave = 0;
+    int32_t enemy = 0;
+    int32_t kills = 0;
+    int32_t bosses = 0;
+    int32_t level = 0;
+    int64_t coins = 0;
+    // The score screen's lines as shown.
+    int64_t coinPoints = 0;
+    int64_t itemPoints = 0;
+    int64_t goalPoints = 0;
+    int64_t score = 0;
+    int64_t bonus = 0;
+    int64_t shownRankXp = 0;
+    int32_t rankBefore = 0;
+    int32_t rankAfter = 0;
+    int64_t rankXpBefore = 0;
+    int64_t rankXpAfter = 0;
+    // Game time from the first tap of the attempt to its return to the main menu.
+    double seconds = 0.0;
+    int taps = 0;
+    int abilityPresses = 0;
+    bool reachedScore = false;
+    bool backToMenu = false;
+    // Why the attempt was given up; empty when it ran to the main menu.
+    std::string failure;
+    // Wrong things seen on the way (texts that disagree with each other, unknown dialogs).
+    std::vector<std::string> faults;
+    // What the bot chose differently from what it was asked (a locked mode).
+    std::vector<std::string> notes;
+    // The dialog titles answered, in order.
+    std::vector<std::string> dialogs;
+
+    bool ok() const { return failure.empty() && faults.empty(); }
+};
+
+std::string ToString(AttemptReport::End end);
+
+class Bot {
+public:
+    Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options = {});
+
+    // Plays one attempt from wherever the game stands (the main menu, or a fight resumed from
+    // the save) until it is back on the main menu, or gives it up.
+    AttemptReport PlayAttempt(GameState::PlayerClass pc, GameState::GameMode mode);
+
+    // What is on screen: the open windows from the top down, the dialog's title and buttons.
+    std::string DescribeScreen() const;
+
+private:
+    struct Signature {
+        const GameObject* top = nullptr;
+        int windows = 0;
+        bool cover = false;
+        std::string title;
+        std::string rankXp;
+        int64_t enemyHealth = 0;
+        int64_t health = 0;
+        int64_t xp = 0;
+        int64_t coins = 0;
+        int32_t kills = 0;
+        int32_t level = 0;
+        int32_t position = 0;
+        bool operator==(const Signature&) const = default;
+    };
+
+    // One look at the screen and at most a few taps.
+    void Act(AttemptReport& r);
+    void Fight(AttemptReport& r);
+    void AnswerDialog(AttemptReport& r);
+    void ReadScore(AttemptReport& r);
+    // Taps the centre of the named interface object if it is shown, enabled and not covered.
+    bool Press(const std::string& name);
+    bool Pressable(const GameObject* o) const;
+    void TapAt(Vec2 p) { hands_.tap(p); }
+    std::string Text(const std::string& name) const;
+    bool Shown(const std::string& name) const;
+    Signature Look() const;
+    void Fault(AttemptReport& r, std::string what);
+
+    Engine& engine_;
+    GameScene& scene_;
+    BotHands hands_;
+    BotOptions options_;
+
+    // Per attempt.
+    GameState::PlayerClass pc_ = GameState::PlayerClass::NONE;
+    GameState::GameMode mode_ = GameState::GameMode::NONE;
+    bool modeChosen_ = false;
+    bool fighting_ = false;
+    double fightStart_ = 0.0;
+    bool wantSurrender_ = false;
+    double tapCredit_ = 0.0;
+    bool scoreSeen_ = false;
+    int skipTaps_ = 0;
+    bool scoreRead_ = false;
+    std::string lastRankXp_;
+    double rankXpSince_ = 0.0;
+    bool continued_ = false;
+    std::string lastDialog_;
+};
+
+}  // namespace bm
