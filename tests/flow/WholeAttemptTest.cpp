@@ -1,0 +1,289 @@
+// Whole attempts on the whole game scene, played only by taps: a first start through one
+// Campaign attempt, its surrender and score screen, back to a main menu that a restart finds
+// again; then the bot playing attempts of two classes end to end, and its watchdog.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/EnemyController.h"
+#include "core/GameController.h"
+#include "core/Ranks.h"
+#include "core/Session.h"
+#include "persistence/SaveData.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/Bot.h"
+#include "scene/GameScene.h"
+#include "stats/ScorePanel.h"
+#include "ui/MainMenuController.h"
+#include "ui/PopupDialog.h"
+
+namespace bm {
+namespace {
+
+using GM = GameState::GameMode;
+using PC = GameState::PlayerClass;
+
+// One frame of the tests: the bot's frame, an eighth of a second (eight taps a second).
+constexpr float kStep = 0.125f;
+constexpr const char* kEndlessLocked = "Complete Campaign\nstage 4 to unlock";
+constexpr const char* kUltimateLocked = "Complete Campaign\nfinal stage to unlock";
+
+// The monster's centre on screen.
+Vec2 MonsterPoint(Engine& engine) {
+    const Rect w = engine.world().Find("Monster")->Get<SpriteRenderer>()->WorldRect();
+    return camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f});
+}
+
+// A session that starts from a copy of another one's store, as the next launch of the game.
+std::unique_ptr<Session> Relaunch(Session& from) {
+    auto next = Session::CreateInMemory();
+    auto& store = static_cast<MemoryStore&>(next->store());
+    for (const auto& [key, value] : static_cast<MemoryStore&>(from.store()).Values()) {
+        if (auto* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
+        else if (auto* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+        else store.SetFloat(key, std::get<float>(value));
+    }
+    return next;
+}
+
+TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
+    auto session = Session::CreateInMemory(3);
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    GameController& game = *scene.game;
+    GameState& gs = session->state;
+    const auto& store = static_cast<MemoryStore&>(session->store());
+    app.RunFrames(2, kStep);
+
+    // A first start: the main menu, both other modes locked and saying why.
+    ASSERT_TRUE(app.IsShown("MainMenu"));
+    EXPECT_EQ(game.TopWindow(), game.mainMenu);
+    EXPECT_FALSE(scene.mainMenu->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
+    EXPECT_EQ(app.TextOf("EndlessButtonGroupDesc"), kEndlessLocked);
+    EXPECT_EQ(app.TextOf("UltimateButtonGroupDesc"), kUltimateLocked);
+    EXPECT_FALSE(app.IsShown("LeaderboardsButton"));
+    // A locked mode does not answer.
+    ASSERT_TRUE(app.TapObject("EndlessButton"));
+    app.RunFrames(1, kStep);
+    EXPECT_EQ(game.TopWindow(), game.mainMenu);
+
+    ASSERT_TRUE(app.TapObject("StoryButton"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(game.TopWindow(), game.classMenu);
+    EXPECT_EQ(app.TextOf("WarriorLine2"), "Best: None");
+    ASSERT_TRUE(app.TapObject("WarriorButton"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(gs.gameMode, GM::STORY);
+    ASSERT_EQ(gs.playerClass, PC::WARRIOR);
+    EXPECT_EQ(gs.level, 1);
+    EXPECT_EQ(game.GetWindowCount(), 0);
+    EXPECT_TRUE(app.IsShown("Hud"));
+    // The fight stands still under the cover; a tap on it (even over the monster) only
+    // takes the cover away.
+    ASSERT_TRUE(app.IsShown("PauseCover"));
+    const int64_t fullHealth = scene.enemy->curHealth;
+    app.RunSeconds(5.0f, kStep);
+    EXPECT_EQ(gs.health, gs.max_health);
+    app.Tap(MonsterPoint(app.engine()));
+    app.RunFrames(1, kStep);
+    ASSERT_FALSE(game.IsPaused());
+    EXPECT_FALSE(app.IsShown("PauseCover"));
+    EXPECT_EQ(scene.enemy->curHealth, fullHealth);
+
+    // Tap the monster eight times a second through the first wave.
+    const int64_t startHealth = scene.enemy->curHealth;
+    app.Tap(MonsterPoint(app.engine()));
+    app.RunFrames(1, kStep);
+    EXPECT_LT(scene.enemy->curHealth, startHealth);
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            app.Tap(MonsterPoint(app.engine()));
+            return gs.waveNum >= 1;
+        },
+        120.0f, kStep));
+    ASSERT_GT(gs.health, 0);
+    const int32_t kills = gs.enemy_kills;
+    const int64_t coins = gs.coins;
+    ASSERT_GT(coins, 0);
+
+    // Surrender from the in-fight menu: the question, its confirmation, then the score screen.
+    ASSERT_TRUE(app.TapObject("MenuButton"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(game.TopWindow(), scene.fightMenu.panel);
+    EXPECT_TRUE(game.IsPaused());
+    ASSERT_TRUE(app.TapObject("EndFightButton"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(app.TextOf("PopupTitle"), "Surrender?");
+    EXPECT_NE(app.TextOf("PopupDesc").find("end your current campaign"), std::string::npos);
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(app.TextOf("PopupTitle"), "Surrender?");
+    EXPECT_EQ(app.TextOf("PopupDesc"),
+              "Are you sure you want to surrender and trade in progress for rank experience?");
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(game.TopWindow(), game.scorePanel);
+    EXPECT_EQ(gs.health, 0);
+    EXPECT_FALSE(app.IsShown("Hud"));
+
+    // One tap skips the numbers, a second the rank bar.
+    app.Tap(180, 30);
+    app.RunFrames(1, kStep);
+    app.Tap(180, 30);
+    ASSERT_TRUE(app.RunUntil([&] { return scene.score->displayDone(); }, 2.0f, kStep));
+    app.RunFrames(1, kStep);
+    const int64_t coinPoints = coins / 500;
+    EXPECT_EQ(app.TextOf("CoinsText"), std::to_string(coinPoints));
+    EXPECT_EQ(app.TextOf("ItemsText"), "0");  // the starting gear sells for nothing
+    EXPECT_EQ(app.TextOf("BossesLabel"), "Stages :");
+    EXPECT_EQ(app.TextOf("BossesText"), "0");  // no boss yet
+    EXPECT_EQ(app.TextOf("ScoreText"), std::to_string(coinPoints));
+    EXPECT_FALSE(app.IsShown("BonusLine"));  // no bonus: no line
+    EXPECT_EQ(app.TextOf("RankXpText"), std::to_string(coinPoints));
+    EXPECT_EQ(app.TextOf("NextRankText"), std::to_string(GameState::NextRank(0)));
+    ASSERT_LT(coinPoints, GameState::NextRank(0));  // too little for a rank: no dialog
+    EXPECT_FALSE(app.IsShown("PopupDialog"));
+    // Nothing is committed before continue.
+    EXPECT_EQ(gs.rank_xp, 0);
+    EXPECT_EQ(session->stats.GetStats(PC::WARRIOR).enemy_kills, 0);
+
+    ASSERT_TRUE(app.TapObject("ContinueButton"));
+    app.RunFrames(1, kStep);
+    ASSERT_EQ(game.TopWindow(), game.mainMenu);
+    EXPECT_EQ(game.GetWindowCount(), 1);
+    EXPECT_FALSE(app.IsShown("ScorePanel"));
+    EXPECT_EQ(gs.gameMode, GM::NONE);
+    EXPECT_EQ(gs.rank_xp, coinPoints);
+    // Folded into the statistics of the class and the totals.
+    const auto& ws = session->stats.GetStats(PC::WARRIOR);
+    EXPECT_EQ(ws.enemy_kills, kills);
+    EXPECT_EQ(ws.rank_xp, coinPoints);
+    EXPECT_EQ(ws.death_count, 0);  // a surrender is no death
+    EXPECT_EQ(ws.total_coins, session->state.coins_aquired);
+    EXPECT_EQ(ws.best_waves, gs.waveNum);
+    EXPECT_EQ(session->stats.GetStats(PC::NONE).enemy_kills, kills);
+    // Saved: the statistics record and the Warrior's slot are in the store.
+    EXPECT_TRUE(store.HasKey("s"));
+    EXPECT_TRUE(store.HasKey("p1"));
+    EXPECT_FALSE(store.HasKey("p2"));
+    // The locks were worked out again: still locked after stage 1, with their captions.
+    EXPECT_FALSE(scene.mainMenu->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
+    EXPECT_EQ(app.TextOf("EndlessButtonGroupDesc"), kEndlessLocked);
+    // The class menu shows the new best.
+    ASSERT_TRUE(app.TapObject("StoryButton"));
+    app.RunFrames(1, kStep);
+    EXPECT_EQ(app.TextOf("WarriorLine2"), "Best: Stage 1 - " + std::to_string(gs.waveNum));
+    ASSERT_TRUE(app.TapObject("ClassBackButton"));
+    app.RunFrames(1, kStep);
+    EXPECT_EQ(game.TopWindow(), game.mainMenu);
+
+    // The next launch reads it all back and opens the main menu, not the finished fight.
+    auto next = Relaunch(*session);
+    headless::HeadlessApp app2;
+    GameScene& scene2 = BuildGameScene(app2.engine(), *next);
+    app2.RunFrames(2, kStep);
+    EXPECT_EQ(scene2.game->TopWindow(), scene2.game->mainMenu);
+    EXPECT_EQ(next->state.playerClass, PC::WARRIOR);
+    EXPECT_EQ(next->state.gameMode, GM::NONE);
+    EXPECT_EQ(next->state.rank_xp, coinPoints);
+    EXPECT_EQ(next->stats.GetStats(PC::WARRIOR).enemy_kills, kills);
+    EXPECT_EQ(next->stats.GetStats(PC::NONE).total_coins, ws.total_coins);
+}
+
+// The bot on the whole scene, for the simulator's attempts and the test below.
+class BotRun {
+public:
+    explicit BotRun(uint64_t seed, BotOptions options = {}) : session(Session::CreateInMemory(seed)) {
+        scene = &BuildGameScene(app.engine(), *session);
+        headless::HeadlessApp* a = &app;
+        bot = std::make_unique<Bot>(app.engine(), *scene,
+                                    BotHands{[a](Vec2 p) { a->Tap(p); }, [a](float dt) { a->RunFrames(1, dt); }},
+                                    options);
+        app.RunFrames(2, options.frameTime);
+    }
+    std::unique_ptr<Session> session;
+    headless::HeadlessApp app;
+    GameScene* scene = nullptr;
+    std::unique_ptr<Bot> bot;
+};
+
+std::string Describe(const AttemptReport& r) {
+    std::string s = r.failure;
+    for (const auto& f : r.faults) s += "\n" + f;
+    return s;
+}
+
+TEST(WholeAttemptTest, BotPlaysAttemptsOfTwoClassesToTheScoreScreenAndBack) {
+    BotOptions options;
+    options.maxFightSeconds = 600.0;
+    BotRun run(11, options);
+    struct Case {
+        PC pc;
+        GM mode;
+    };
+    // Endless is still locked: the bot plays the Campaign instead, as a player would.
+    const Case cases[] = {{PC::WARRIOR, GM::STORY}, {PC::MAGE, GM::ENDLESS}, {PC::WARRIOR, GM::STORY}};
+    int64_t warriorXp = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GameState::PlayerClassName(c.pc));
+        const AttemptReport r = run.bot->PlayAttempt(c.pc, c.mode);
+        ASSERT_TRUE(r.ok()) << Describe(r);
+        EXPECT_EQ(r.playerClass, c.pc);
+        EXPECT_EQ(r.mode, GM::STORY);
+        EXPECT_EQ(r.notes.empty(), c.mode == GM::STORY);
+        EXPECT_TRUE(r.reachedScore);
+        EXPECT_TRUE(r.backToMenu);
+        EXPECT_EQ(run.scene->game->TopWindow(), run.scene->game->mainMenu);
+        // A fresh character of either class falls in the first stages.
+        EXPECT_EQ(r.end, AttemptReport::End::DIED);
+        EXPECT_GT(r.kills, 5);
+        EXPECT_GT(r.abilityPresses, 0);
+        EXPECT_GT(r.score, 0);
+        EXPECT_GT(r.rankXpAfter, r.rankXpBefore);
+        EXPECT_EQ(r.rankXpAfter, r.shownRankXp);
+        EXPECT_EQ(r.rankAfter, ApplyRankUps(r.rankBefore, r.rankXpAfter));
+        EXPECT_EQ(run.session->stats.GetStats(c.pc).rank_xp, r.rankXpAfter);
+        if (c.pc == PC::WARRIOR) {
+            EXPECT_EQ(r.rankXpBefore, warriorXp);  // the class keeps its rank from one attempt to the next
+            warriorXp = r.rankXpAfter;
+        }
+    }
+    EXPECT_EQ(run.session->stats.GetStats(PC::MAGE).death_count, 1);
+}
+
+TEST(WholeAttemptTest, BotSurrendersWhenTimeIsUp) {
+    BotOptions options;
+    options.maxFightSeconds = 20.0;
+    BotRun run(5, options);
+    const AttemptReport r = run.bot->PlayAttempt(PC::CLERIC, GM::STORY);
+    ASSERT_TRUE(r.ok()) << Describe(r);
+    EXPECT_EQ(r.end, AttemptReport::End::SURRENDERED);
+    EXPECT_TRUE(r.backToMenu);
+    EXPECT_GE(r.seconds, 20.0);
+    EXPECT_LT(r.seconds, 30.0);
+    EXPECT_EQ(run.session->stats.GetStats(PC::CLERIC).enemy_kills, r.kills);
+}
+
+// A dialog without a way out stops the attempt with a description instead of hanging.
+TEST(WholeAttemptTest, BotGivesUpOnADialogWithoutAWayOut) {
+    BotOptions options;
+    options.stuckSeconds = 10.0;
+    BotRun run(1, options);
+    PopupDialog& dlg = run.scene->game->OpenMainPopup("Trapped");
+    dlg.CloseControl(false, 0.0f);
+    const double start = run.app.engine().time();
+    const AttemptReport r = run.bot->PlayAttempt(PC::WARRIOR, GM::STORY);
+    EXPECT_FALSE(r.backToMenu);
+    EXPECT_LT(run.app.engine().time() - start, 12.0);
+    EXPECT_NE(r.failure.find("no change on screen for 10 s"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("dialog \"Trapped\" buttons: none"), std::string::npos) << r.failure;
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0], "a dialog the bot does not know: \"Trapped\"");
+}
+
+}  // namespace
+}  // namespace bm
