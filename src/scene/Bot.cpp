@@ -269,12 +269,14 @@ void Bot::Fight(AttemptReport& r) {
     if (tapCredit_ < 1.0) return;
     tapCredit_ -= 1.0;
     // The monster where it stands on screen.
-    if (GameObject* monster = engine_.world().Find("Monster")) {
-        if (auto* sprite = monster->Get<SpriteRenderer>()) {
-            const Rect w = sprite->WorldRect();
-            TapAt(camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f}));
-            ++r.taps;
-        }
+    GameObject* monster = engine_.world().Find("Monster");
+    auto* sprite = monster ? monster->GetInChildren<SpriteRenderer>() : nullptr;
+    if (sprite) {
+        const Rect w = sprite->WorldRect();
+        TapAt(camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f}));
+        ++r.taps;
+    } else {
+        Fault(r, "no monster to tap in the fight");
     }
     for (int i = 0;; ++i) {
         GameObject* button = engine_.Find("AbilityButton" + std::to_string(i));

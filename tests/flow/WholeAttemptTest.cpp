@@ -32,7 +32,7 @@ constexpr const char* kUltimateLocked = "Complete Campaign\nfinal stage to unloc
 
 // The monster's centre on screen.
 Vec2 MonsterPoint(Engine& engine) {
-    const Rect w = engine.world().Find("Monster")->Get<SpriteRenderer>()->WorldRect();
+    const Rect w = engine.world().Find("Monster")->GetInChildren<SpriteRenderer>()->WorldRect();
     return camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f});
 }
 
@@ -62,8 +62,8 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     EXPECT_EQ(game.TopWindow(), game.mainMenu);
     EXPECT_FALSE(scene.mainMenu->endless->interactable);
     EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
-    EXPECT_EQ(app.TextOf("EndlessButtonGroupDesc"), kEndlessLocked);
-    EXPECT_EQ(app.TextOf("UltimateButtonGroupDesc"), kUltimateLocked);
+    EXPECT_EQ(scene.mainMenu->endlessDesc->Plain(), kEndlessLocked);
+    EXPECT_EQ(scene.mainMenu->ultimateDesc->Plain(), kUltimateLocked);
     EXPECT_FALSE(app.IsShown("LeaderboardsButton"));
     // A locked mode does not answer.
     ASSERT_TRUE(app.TapObject("EndlessButton"));
@@ -172,7 +172,7 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     // The locks were worked out again: still locked after stage 1, with their captions.
     EXPECT_FALSE(scene.mainMenu->endless->interactable);
     EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
-    EXPECT_EQ(app.TextOf("EndlessButtonGroupDesc"), kEndlessLocked);
+    EXPECT_EQ(scene.mainMenu->endlessDesc->Plain(), kEndlessLocked);
     // The class menu shows the new best.
     ASSERT_TRUE(app.TapObject("StoryButton"));
     app.RunFrames(1, kStep);
