@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
     bm::sdl::SdlApp app(assets, &session->log());
     bm::sdl::WindowOptions window;
     window.fullscreen = options.fullscreen;
+    window.icon = std::string(bm::art::kAppIcon);
     if (options.screenshot && !options.fullscreen) {
         // The canvas at its natural size (a high-density screen doubles it).
         window.width = 360;

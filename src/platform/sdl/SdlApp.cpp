@@ -139,6 +139,14 @@ bool SdlApp::Open(const WindowOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(m.window, 180, 320);
+    if (!options.icon.empty() && m.assets.svg) {
+        if (const auto svg = m.assets.svg(options.icon)) {
+            if (SDL_Surface* icon = RasteriseSvg(*svg, 64, 64)) {
+                SDL_SetWindowIcon(m.window, icon);
+                SDL_FreeSurface(icon);
+            }
+        }
+    }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);

@@ -25,6 +25,8 @@ struct WindowOptions {
     // Presents wait for the display; without it the loop runs as fast as it can.
     bool vsync = true;
     bool hidden = false;
+    // Sprite id of the window's icon (none when empty).
+    std::string icon;
 };
 
 class SdlApp {

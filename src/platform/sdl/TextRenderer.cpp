@@ -277,9 +277,10 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
         // Appends text to the line, merging with the last segment of the same style.
         auto append = [&](Line& line, const std::string& text, int style) {
             if (!line.segments.empty() && line.segments.back().style == style) {
+                // Widths add up while breaking lines; each line is measured exactly after.
                 Segment& s = line.segments.back();
                 s.text += text;
-                s.w = Measure(font(style), s.text);
+                s.w += Measure(font(style), text);
             } else {
                 line.segments.push_back(Segment{text, style, line.width, Measure(font(style), text)});
             }
@@ -306,6 +307,16 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 pendingSpace.clear();
                 append(lines.back(), tok.text, tok.style);
             }
+        }
+        // Exact widths of the merged segments (kerning across the words), placed in turn.
+        for (Line& line : lines) {
+            int x = 0;
+            for (Segment& seg : line.segments) {
+                seg.x = x;
+                seg.w = Measure(font(seg.style), seg.text);
+                x += seg.w;
+            }
+            line.width = x;
         }
         if (!t.shrinkToFit || px <= basePx / 2) break;
         int widest = 0;
