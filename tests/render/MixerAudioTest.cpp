@@ -69,6 +69,7 @@ TEST_F(MixerAudioTest, DelayedVoiceWaitsForTheFrameClock) {
     const int voice = audio.Play("tone", 1.0f, 0.5f);
     ASSERT_GE(voice, 0);
     EXPECT_TRUE(audio.IsWaiting(voice));
+    EXPECT_TRUE(audio.HasWaiting());
     EXPECT_TRUE(audio.IsPlaying(voice));  // a voice waiting for its time counts as playing
     for (int i = 0; i < 20; ++i) engine.Step(0.02f, FrameInput{});  // 0.4 s
     audio.Update();
@@ -76,6 +77,7 @@ TEST_F(MixerAudioTest, DelayedVoiceWaitsForTheFrameClock) {
     for (int i = 0; i < 10; ++i) engine.Step(0.02f, FrameInput{});  // 0.6 s
     audio.Update();
     EXPECT_FALSE(audio.IsWaiting(voice));
+    EXPECT_FALSE(audio.HasWaiting());
     EXPECT_TRUE(audio.IsPlaying(voice));
     // Stopping a waiting voice means it never starts.
     const int later = audio.Play("tone", 1.0f, 1.0f);

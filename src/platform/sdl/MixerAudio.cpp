@@ -120,6 +120,12 @@ bool MixerAudio::IsWaiting(int voice) const {
     return false;
 }
 
+bool MixerAudio::HasWaiting() const {
+    for (const Voice& v : voices_)
+        if (v.channel == -1) return true;
+    return false;
+}
+
 bool MixerAudio::IsPlaying(int voice) const {
     for (const Voice& v : voices_) {
         if (v.id != voice) continue;

@@ -40,6 +40,8 @@ public:
     bool IsPlaying(int voice) const override;
     // True while a delayed voice waits for its time.
     bool IsWaiting(int voice) const;
+    // True while any delayed voice waits (the loop must keep its clock running).
+    bool HasWaiting() const;
     size_t clipCount() const { return chunks_.size(); }
 
 private:

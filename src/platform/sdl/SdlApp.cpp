@@ -327,7 +327,8 @@ bool SdlApp::Frame() {
     in.pointer = m.pointer;
     // One more frame runs after the game turns idle, so first-frame work of what was just
     // shown is drawn before the loop sleeps.
-    const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && m.held.empty();
+    const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && m.held.empty() &&
+                         !(m.audio && m.audio->HasWaiting());
     m.idleStreak = idleNow ? m.idleStreak + 1 : 0;
     if (m.idleStreak >= 2 && !m.redraw) {
         SDL_Event e;
@@ -342,7 +343,8 @@ bool SdlApp::Frame() {
     while (SDL_PollEvent(&e)) m.HandleEvent(e, in);
     if (m.quit) return false;
     // Held presses without news this frame stand still.
-    for (auto& t : in.touches) m.held.count(t.id) ? void(m.held[t.id] = true) : void();
+    for (auto& t : in.touches)
+        if (auto it = m.held.find(t.id); it != m.held.end()) it->second = true;
     for (auto& [id, moved] : m.held)
         if (!moved) in.touches.push_back(Touch{id, TouchPhase::Stationary, id < 0 ? m.pointer : Vec2{}, false});
     // Stationary fingers keep their last position.
