@@ -18,6 +18,8 @@ void StartupController::Update(float) {
 }
 
 float StartupController::NextProgress(float shown, float loadProgress) {
+    // A load that reports nonsense shows as not started rather than as garbage.
+    if (!(loadProgress >= 0.0f)) loadProgress = 0.0f;
     const float p = shown >= 0.89f ? 0.2f + 0.8f * shown : loadProgress;
     return std::min(p, 0.99f);
 }

@@ -1,6 +1,7 @@
 #include "ui/StatusBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bm {
 
@@ -12,7 +13,10 @@ void StatusBar::Update(float) {
 }
 
 void StatusBar::SetBar(float cur, float max) {
-    if (max == 0.0f) max = 1.0f;
+    // A max of 0 counts as 1; so does a negative or unreadable one, which would otherwise
+    // leave the clamp below without a range.
+    if (!(max > 0.0f) || !std::isfinite(max)) max = 1.0f;
+    if (std::isnan(cur)) cur = 0.0f;
     cur = std::clamp(cur, 0.0f, max);
     const float f = cur / max;
     if (!barMask) return;

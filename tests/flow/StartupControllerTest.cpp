@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ TEST(StartupProgressTest, FollowsTheLoadUntil89ThenCreepsTowards99) {
         {0.0f, 0.0f, 0.0f},     {0.0f, 0.5f, 0.5f},         {0.5f, 0.3f, 0.3f},  // follows, even backwards
         {0.88f, 0.95f, 0.95f},  {0.89f, 0.1f, 0.2f + 0.8f * 0.89f},            // from 0.89 on: creeps
         {0.95f, 1.0f, 0.96f},   {0.99f, 0.0f, 0.99f},       {0.0f, 1.0f, 0.99f},  // capped at 0.99
+        {0.0f, 7.0f, 0.99f},    {0.3f, NAN, 0.0f},          {0.3f, -1.0f, 0.0f},  // bad load reports
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << " / " << c.load);

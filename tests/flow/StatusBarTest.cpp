@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/headless/HeadlessApp.h"
 #include "ui/StatusBar.h"
 
@@ -26,6 +28,10 @@ TEST_F(StatusBarTest, SetBarPlacesAndSizesTheMask) {
         {5, 0, 128, 250},         // a max of 0 counts as 1: full
         {-3, 10, 3, 0},           // clamped: empty
         {15, 10, 128, 250},       {1, 4, 3 + 31.25f, 62.5f},
+        // Bad input: a negative or unreadable max counts as 1 like 0 does; an unreadable
+        // value as 0.
+        {5, -10, 128, 250},       {-3, -10, 3, 0},     {NAN, 10, 3, 0},  {5, NAN, 128, 250},
+        {5, INFINITY, 128, 250},
     };
     StatusBar& bar = Make(StatusBar::Type::Health);
     for (const Case& c : cases) {
