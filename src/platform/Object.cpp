@@ -50,34 +50,18 @@ void Component::RegisterOp(const std::string& name, std::function<void()> fn) { 
 void Component::RegisterOpBool(const std::string& name, std::function<void(bool)> fn) { ops_[name] = std::move(fn); }
 void Component::RegisterOpInt(const std::string& name, std::function<void(int)> fn) { ops_[name] = std::move(fn); }
 
-bool Component::CallOp(const std::string& name) {
+bool Component::CallOp(const std::string& name) { return CallOpWith(name, false, 0); }
+bool Component::CallOp(const std::string& name, bool arg) { return CallOpWith(name, arg, arg ? 1 : 0); }
+bool Component::CallOp(const std::string& name, int arg) { return CallOpWith(name, arg != 0, arg); }
+
+bool Component::CallOpWith(const std::string& name, bool asBool, int asInt) {
     auto it = ops_.find(name);
     if (it == ops_.end()) return false;
     // Copy: the operation may replace itself while it runs.
     Op op = it->second;
     if (auto* f = std::get_if<std::function<void()>>(&op)) (*f)();
-    else if (auto* b = std::get_if<std::function<void(bool)>>(&op)) (*b)(false);
-    else if (auto* i = std::get_if<std::function<void(int)>>(&op)) (*i)(0);
-    return true;
-}
-
-bool Component::CallOp(const std::string& name, bool arg) {
-    auto it = ops_.find(name);
-    if (it == ops_.end()) return false;
-    Op op = it->second;
-    if (auto* b = std::get_if<std::function<void(bool)>>(&op)) (*b)(arg);
-    else if (auto* f = std::get_if<std::function<void()>>(&op)) (*f)();
-    else if (auto* i = std::get_if<std::function<void(int)>>(&op)) (*i)(arg ? 1 : 0);
-    return true;
-}
-
-bool Component::CallOp(const std::string& name, int arg) {
-    auto it = ops_.find(name);
-    if (it == ops_.end()) return false;
-    Op op = it->second;
-    if (auto* i = std::get_if<std::function<void(int)>>(&op)) (*i)(arg);
-    else if (auto* f = std::get_if<std::function<void()>>(&op)) (*f)();
-    else if (auto* b = std::get_if<std::function<void(bool)>>(&op)) (*b)(arg != 0);
+    else if (auto* b = std::get_if<std::function<void(bool)>>(&op)) (*b)(asBool);
+    else if (auto* i = std::get_if<std::function<void(int)>>(&op)) (*i)(asInt);
     return true;
 }
 

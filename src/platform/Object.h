@@ -87,7 +87,8 @@ public:
     void RegisterOp(const std::string& name, std::function<void()> fn);
     void RegisterOpBool(const std::string& name, std::function<void(bool)> fn);
     void RegisterOpInt(const std::string& name, std::function<void(int)> fn);
-    // Runs the named operation; false when this component has none of that name.
+    // Runs the named operation; false when this component has none of that name. An operation
+    // that takes another kind of argument gets this one converted (none reads as false / 0).
     bool CallOp(const std::string& name);
     bool CallOp(const std::string& name, bool arg);
     bool CallOp(const std::string& name, int arg);
@@ -105,6 +106,8 @@ public:
 private:
     friend class GameObject;
     using Op = std::variant<std::function<void()>, std::function<void(bool)>, std::function<void(int)>>;
+    // Runs the operation with the argument form it takes.
+    bool CallOpWith(const std::string& name, bool asBool, int asInt);
     GameObject* owner_ = nullptr;
     std::unordered_map<std::string, Op> ops_;
 };
