@@ -56,9 +56,6 @@ struct Color {
         const float v = float(a) * (f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f));
         return {r, g, b, uint8_t(v + 0.5f)};
     }
-    constexpr Color Tinted(Color t) const {
-        return {uint8_t(r * t.r / 255), uint8_t(g * t.g / 255), uint8_t(b * t.b / 255), uint8_t(a * t.a / 255)};
-    }
 };
 
 namespace colors {

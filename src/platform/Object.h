@@ -122,7 +122,6 @@ public:
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    bool isUi() const { return ui_; }
 
     bool activeSelf() const { return active_; }
     void SetActive(bool active);

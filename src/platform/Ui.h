@@ -127,7 +127,6 @@ public:
     // Height of the content; a layout group on the content sets it.
     float contentHeight = 0.0f;
     void ScrollBy(float dy);
-    void ScrollToTop() { scrollOffset = 0.0f; }
     float MaxOffset() const;
     void Update(float) override;
 };
