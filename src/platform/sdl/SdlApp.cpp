@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/sdl/InputCollector.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SvgRaster.h"
@@ -34,10 +35,9 @@ struct SdlApp::Impl {
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    void HandleEvent(const SDL_Event& e, FrameInput& in);
+    void HandleEvent(const SDL_Event& e);
     Vec2 WindowToCanvas(float wx, float wy) const;
     Vec2 NormalToCanvas(float nx, float ny) const;
-    void AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos);
     void UpdateScreenInfo();
     void ToggleFullscreen();
     // The window's place before full screen.
@@ -82,11 +82,7 @@ struct SdlApp::Impl {
     Uint64 lastPresent = 0;
     std::optional<std::string> screenshot;
     bool screenshotDone = false;
-    // Held mouse buttons and fingers: touch id -> whether it had an event this frame.
-    std::map<int, bool> held;
-    std::map<SDL_FingerID, int> fingers;
-    int nextFinger = 1;
-    Vec2 pointer;
+    InputCollector input;
 };
 
 SdlApp::SdlApp(const AssetSource& assets, Log* log) : impl_(std::make_unique<Impl>(assets, log)) {}
@@ -200,20 +196,6 @@ Vec2 SdlApp::Impl::NormalToCanvas(float nx, float ny) const {
     return view.ToCanvas(nx * float(pw), ny * float(ph));
 }
 
-void SdlApp::Impl::AddTouch(FrameInput& in, int id, TouchPhase phase, Vec2 pos) {
-    // Several moves of one touch in a frame count as one.
-    if (phase == TouchPhase::Moved && !in.touches.empty()) {
-        Touch& last = in.touches.back();
-        if (last.id == id && last.phase == TouchPhase::Moved) {
-            last.position = pos;
-            return;
-        }
-    }
-    in.touches.push_back(Touch{id, phase, pos, false});
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) held.erase(id);
-    else held[id] = true;
-}
-
 void SdlApp::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (full) {
@@ -235,7 +217,7 @@ void SdlApp::Impl::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
+void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         quit = true;
@@ -251,7 +233,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-            in.backPressed = true;
+            input.Back();
         } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             ToggleFullscreen();
             redraw = true;
@@ -260,45 +242,31 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, FrameInput& in) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
-        const int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2 : 0;
-        pointer = WindowToCanvas(float(e.button.x), float(e.button.y));
-        in.pointer = pointer;
-        if (id == 0) break;
-        if (e.type == SDL_MOUSEBUTTONDOWN) AddTouch(in, id, TouchPhase::Began, pointer);
-        else if (held.count(id)) AddTouch(in, id, TouchPhase::Ended, pointer);
+        const Vec2 pos = WindowToCanvas(float(e.button.x), float(e.button.y));
+        const int id = e.button.button == SDL_BUTTON_LEFT    ? InputCollector::kLeftButton
+                       : e.button.button == SDL_BUTTON_RIGHT ? InputCollector::kRightButton
+                                                             : 0;
+        if (id == 0) input.MouseMove(pos);
+        else if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseDown(id, pos);
+        else input.MouseUp(id, pos);
         break;
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer = WindowToCanvas(float(e.motion.x), float(e.motion.y));
-        in.pointer = pointer;
-        for (int id : {-1, -2})
-            if (held.count(id)) AddTouch(in, id, TouchPhase::Moved, pointer);
+        input.MouseMove(WindowToCanvas(float(e.motion.x), float(e.motion.y)));
         break;
     case SDL_MOUSEWHEEL:
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        in.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse comes as mouse events
         const Vec2 pos = NormalToCanvas(e.tfinger.x, e.tfinger.y);
-        if (e.type == SDL_FINGERDOWN) {
-            const int id = nextFinger++;
-            if (nextFinger > 1000000) nextFinger = 1;
-            fingers[e.tfinger.fingerId] = id;
-            AddTouch(in, id, TouchPhase::Began, pos);
-            break;
-        }
-        auto it = fingers.find(e.tfinger.fingerId);
-        if (it == fingers.end()) break;
-        if (e.type == SDL_FINGERMOTION) {
-            AddTouch(in, it->second, TouchPhase::Moved, pos);
-        } else {
-            AddTouch(in, it->second, TouchPhase::Ended, pos);
-            fingers.erase(it);
-        }
+        if (e.type == SDL_FINGERDOWN) input.FingerDown(e.tfinger.fingerId, pos);
+        else if (e.type == SDL_FINGERMOTION) input.FingerMove(e.tfinger.fingerId, pos);
+        else input.FingerUp(e.tfinger.fingerId, pos);
         break;
     }
     default:
@@ -323,11 +291,9 @@ void SdlApp::Impl::WriteScreenshot() {
 bool SdlApp::Frame() {
     Impl& m = *impl_;
     if (m.quit || !m.renderer) return false;
-    FrameInput in;
-    in.pointer = m.pointer;
     // One more frame runs after the game turns idle, so first-frame work of what was just
     // shown is drawn before the loop sleeps.
-    const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && m.held.empty() &&
+    const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && !m.input.anyHeld() &&
                          !(m.audio && m.audio->HasWaiting());
     m.idleStreak = idleNow ? m.idleStreak + 1 : 0;
     if (m.idleStreak >= 2 && !m.redraw) {
@@ -336,22 +302,12 @@ bool SdlApp::Frame() {
             m.wasIdle = true;
             return true;
         }
-        m.HandleEvent(e, in);
+        m.HandleEvent(e);
     }
-    for (auto& [id, moved] : m.held) moved = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) m.HandleEvent(e, in);
+    while (SDL_PollEvent(&e)) m.HandleEvent(e);
     if (m.quit) return false;
-    // Held presses without news this frame stand still.
-    for (auto& t : in.touches)
-        if (auto it = m.held.find(t.id); it != m.held.end()) it->second = true;
-    for (auto& [id, moved] : m.held)
-        if (!moved) in.touches.push_back(Touch{id, TouchPhase::Stationary, id < 0 ? m.pointer : Vec2{}, false});
-    // Stationary fingers keep their last position.
-    for (auto& t : in.touches)
-        if (t.phase == TouchPhase::Stationary && t.id > 0)
-            for (auto& prev : m.engine.input().touches)
-                if (prev.id == t.id) t.position = prev.position;
+    const FrameInput in = m.input.TakeFrame();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     float dt = float(double(now - m.lastCounter) / double(SDL_GetPerformanceFrequency()));
