@@ -3,8 +3,6 @@
 // ability buttons with their cool-down overlay and counter, both rows centred.
 #pragma once
 
-#include "scene/Widgets.h"
-
 #include "platform/Object.h"
 
 namespace bm {
@@ -17,7 +15,7 @@ inline constexpr float kAbilityButtonSize = 58.0f;
 inline constexpr float kEffectIndicatorSize = 22.0f;
 
 // Builds the bar under the fight display and makes it the game controller's `ability`. The
-// hooks to the fight sides (tryHit, updateHealthBar, setStunState) are wired by the fight.
+// hooks to the fight sides (tryHit, updateHealthBar, setStunState) are wired by the scene.
 AbilityController& BuildAbilityBar(GameObject& hud, GameController& game, const ItemSprites* sprites);
 
 }  // namespace bm

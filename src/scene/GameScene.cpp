@@ -92,7 +92,6 @@ void BuildWorld(GameScene& s, Engine& engine) {
     enemy.onHit = [&reaction](bool crit) { reaction.Play(crit); };
     enemy.hitSound = monster.Get<AudioSource>();
     enemy.background = &bgSprite;
-    enemy.enemyInfo = &session.enemyInfo;
     enemy.specSprites = art::SpecSprites();
     enemy.strSprites = art::StrSprites();
     enemy.agilSprites = art::AgilSprites();
@@ -184,7 +183,6 @@ void BuildHud(GameScene& s, Engine& engine) {
     // The ability bar.
     AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
     s.ability = &ability;
-    game.ability = &ability;
     player.ability = &ability;
     ability.tryHit = [&player](bool autoHit, AbilityInfo::AbilityType type, int damage) { player.TryHit(autoHit, type, damage); };
     ability.updateHealthBar = [&player](int64_t delta, bool crit) { player.UpdateHealthBar(delta, crit); };
@@ -241,7 +239,6 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.player->scorePanel = &s.score->gameObject();
     game.scorePanel = &s.score->gameObject();
     StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
-    game.stonesPopup = &stones;
     s.player->stonesPopup = &stones;
     // The dialog comes last so it opens above everything.
     s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);

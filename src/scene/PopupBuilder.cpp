@@ -15,8 +15,6 @@ constexpr float PANEL_WIDTH = 320.0f;
 constexpr float PAD = 16.0f;
 constexpr float INNER_WIDTH = PANEL_WIDTH - 2 * PAD;
 constexpr int NUM_DELTA_LINES = 7;  // the leading line and six comparison lines
-constexpr Color COIN_COLOR = Color::Hex(0xE0B03A);
-constexpr Color GEM_COLOR = Color::Hex(0x5ED0E6);
 
 // A box anchored at the top centre of its parent.
 RectTransform TopCentre(float w, float h, float y) {
@@ -106,9 +104,9 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const It
     MakeText(price, "PopupPriceText", textAt, "", priceStyle);
     dlg.priceLine = &price;
     dlg.coinSprite = std::string(art::kCoinIcon);
-    dlg.coinColor = COIN_COLOR;
+    dlg.coinColor = palette::Coin;
     dlg.gemSprite = std::string(art::kGemIcon);
-    dlg.gemColor = GEM_COLOR;
+    dlg.gemColor = palette::Gem;
 
     // Checkbox: the whole row ticks; a tap on the caption flips it through the dialog.
     GameObject& checkRow = MakeRow(content, "PopupCheckbox", 44);

@@ -20,7 +20,6 @@ constexpr float PANEL_HEIGHT = 348.0f;
 constexpr float PACK_WIDTH = 136.0f;
 constexpr float PACK_HEIGHT = 112.0f;
 constexpr float PACK_GAP = 12.0f;
-constexpr Color GEM_COLOR = Color::Hex(0x5ED0E6);
 
 }  // namespace
 
@@ -47,7 +46,7 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
     GameObject& gems = MakeObject(p, "StonesGemsLine", RectTransform::At(0, 50, PANEL_WIDTH, 26));
     MakeImage(gems, "StonesGemIcon", RectTransform::At(PANEL_WIDTH / 2 - 50, 3, 20, 20), art::kGemIcon);
     TextStyle gemStyle = Body(17, HAlign::Left);
-    gemStyle.color = GEM_COLOR;
+    gemStyle.color = palette::Gem;
     gemStyle.bold = true;
     popup.gemsDisplay = &MakeText(gems, "StonesGems", RectTransform::At(PANEL_WIDTH / 2 - 24, 0, 100, 26), "0", gemStyle);
 
@@ -76,7 +75,7 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
 
         MakeImage(bo, name + "GemIcon", RectTransform::At(PACK_WIDTH / 2 - 34, 83, 18, 18), art::kGemIcon);
         TextStyle priceStyle = Body(16, HAlign::Left);
-        priceStyle.color = GEM_COLOR;
+        priceStyle.color = palette::Gem;
         priceStyle.bold = true;
         popup.prices[size_t(i)] = &MakeText(bo, name + "Price", RectTransform::At(PACK_WIDTH / 2 - 12, 80, 70, 24), "", priceStyle);
         popup.images[size_t(i)] = &img;

@@ -18,10 +18,9 @@ inline constexpr Color Backdrop = Color::Hex(0x11131F, 217);
 inline constexpr Color Body = Color::Hex(0xF2EEDF);
 inline constexpr Color Muted = Color::Hex(0xA9A48F);
 inline constexpr Color Gold = Color::Hex(0xB97C2B);
-inline constexpr Color Health = Color::Hex(0xD8383A);
-inline constexpr Color Mana = Color::Hex(0x3A6FD8);
-inline constexpr Color Xp = Color::Hex(0xE0B03A);
-inline constexpr Color Rank = Color::Hex(0x9B59D0);
+// Prices and holdings in coins and gems.
+inline constexpr Color Coin = Color::Hex(0xE0B03A);
+inline constexpr Color Gem = Color::Hex(0x5ED0E6);
 }  // namespace palette
 
 // Lays out the active children of its object side by side, centred in both directions.
