@@ -16,9 +16,9 @@
 #include "battle/PlayerController.h"
 #include "core/GameController.h"
 #include "core/Session.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessSession.h"
 #include "scene/PopupBuilder.h"
 #include "ui/PopupDialog.h"
 #include "ui/StatusBar.h"
@@ -34,7 +34,16 @@ public:
     inline static const std::vector<std::string> kBattleSounds = {"hurt", "female_hurt", "death",
                                                                   "female_death", "revival", "tada"};
 
-    explicit FightFixture(uint64_t seed = 1) : session(headless::CreateScriptedSession(random, seed)) {
+    // A fresh in-memory session whose random source is a scripted one (kept by the session).
+    static std::unique_ptr<Session> ScriptedSession(ScriptedRandom*& scripted, uint64_t fallbackSeed) {
+        auto s = Session::CreateInMemory(fallbackSeed);
+        auto r = std::make_unique<ScriptedRandom>(fallbackSeed);
+        scripted = r.get();
+        s->SetRandom(std::move(r));
+        return s;
+    }
+
+    explicit FightFixture(uint64_t seed = 1) : session(ScriptedSession(random, seed)) {
         Engine& e = app.engine();
         GameObject& canvas = e.ui();
         GameObject& world = e.world();
@@ -180,7 +189,6 @@ public:
     std::string DialogTitle() const {
         return game->mainPopup->gameObject().activeSelf() ? game->mainPopup->title->Plain() : std::string();
     }
-
 
     headless::HeadlessApp app;
     ScriptedRandom* random = nullptr;
