@@ -221,7 +221,7 @@ void GameController::ShowLeaderboards() {
 }
 
 void GameController::GotoHelpSection(const std::string& helpTitle) {
-    // The help screen arrives with the settings; until then there is nothing to open.
+    // The game has no help screen, so a request for a section opens nothing.
     (void)helpTitle;
 }
 
