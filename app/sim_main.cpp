@@ -17,6 +17,7 @@
 #include "core/GameState.h"
 #include "core/Ranks.h"
 #include "core/Session.h"
+#include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
@@ -34,17 +35,30 @@ struct Args {
     uint64_t seed = 1;
     double maxMinutes = 30.0;
     bool verbose = false;
+    bool revive = false;
+    // Game minutes of fighting between restarts of the game (0: never).
+    double restartMinutes = 0.0;
+    // Every class at this rank (0: a fresh account), with the Campaign completed or not.
+    int veteranRank = 0;
+    bool campaignDone = false;
 };
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: brawlmora-sim [--attempts N] [--class warrior|mage|rogue|cleric|all]\n"
-                 "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M] [--verbose]\n"
+                 "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M]\n"
+                 "                     [--revive] [--rank R | --veteran R] [--restart-every M] [--verbose]\n"
                  "  --attempts N     attempts to play (default 4)\n"
                  "  --class C        the class of every attempt, or all in turn (default all)\n"
                  "  --mode M         the mode; a locked mode is played as the Campaign (default story)\n"
                  "  --seed S         seed of the game's random source (default 1)\n"
                  "  --max-minutes M  game minutes an attempt may fight before the bot surrenders (default 30)\n"
+                 "  --revive         at death drink the revival potions (and try once to buy more)\n"
+                 "  --rank R         start from a save where every class has rank R (default: a fresh save)\n"
+                 "  --veteran R      the same, and every class has completed the Campaign, so that Endless\n"
+                 "                   and Boss Lair are open\n"
+                 "  --restart-every M  restart the game after every M game minutes of fighting, and once on\n"
+                 "                   each score screen; the resumed attempt must hold what the save had\n"
                  "  --verbose        also print the dialogs of each attempt and the game's log\n");
 }
 
@@ -62,6 +76,15 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             std::exit(0);
         } else if (arg == "--verbose") {
             a.verbose = true;
+        } else if (arg == "--restart-every" && value(v)) {
+            a.restartMinutes = std::atof(std::string(v).c_str());
+            if (!(a.restartMinutes > 0.0)) return false;
+        } else if (arg == "--revive") {
+            a.revive = true;
+        } else if ((arg == "--veteran" || arg == "--rank") && value(v)) {
+            a.veteranRank = std::atoi(std::string(v).c_str());
+            a.campaignDone = arg == "--veteran";
+            if (a.veteranRank < 1 || a.veteranRank > 50) return false;
         } else if (arg == "--attempts" && value(v)) {
             a.attempts = std::atoi(std::string(v).c_str());
             if (a.attempts < 1) return false;
@@ -114,26 +137,67 @@ std::string Where(const AttemptReport& r) {
     }
 }
 
-// The game as it runs: the backend, the scene on it and the bot. Rebuilt after a stuck attempt,
-// as a player would restart the application (the save stays).
+// The game as it runs: the backend, the scene on it and the bot. Started again after a stuck
+// attempt, and whenever the bot restarts it, as a player would restart the application: a new
+// process keeps nothing but the save.
 struct Game {
+    bm::Session* session = nullptr;
+    bm::BotOptions options;
     std::unique_ptr<bm::headless::HeadlessApp> app;
     bm::GameScene* scene = nullptr;
     std::unique_ptr<bm::Bot> bot;
 
-    void Start(bm::Session& session, double maxFightSeconds) {
-        bot.reset();
+    void Launch() {
         app.reset();
-        app = std::make_unique<bm::headless::HeadlessApp>(&session.log());
-        scene = &bm::BuildGameScene(app->engine(), session);
-        bm::headless::HeadlessApp* a = app.get();
-        bm::BotHands hands{[a](bm::Vec2 p) { a->Tap(p); }, [a](float dt) { a->RunFrames(1, dt); }};
-        bm::BotOptions options;
-        options.maxFightSeconds = maxFightSeconds;
+        session->state = bm::GameState{};
+        session->stats = bm::GameStatistics{};
+        session->enemyInfo = bm::EnemyInfo{};
+        app = std::make_unique<bm::headless::HeadlessApp>(&session->log());
+        scene = &bm::BuildGameScene(app->engine(), *session);
+    }
+
+    void Start() {
+        bot.reset();
+        Launch();
+        bm::BotHands hands{[this](bm::Vec2 p) { app->Tap(p); }, [this](float dt) { app->RunFrames(1, dt); },
+                           [this] {
+                               Launch();
+                               bot->Rebind(app->engine(), *scene);
+                           }};
         bot = std::make_unique<bm::Bot>(app->engine(), *scene, std::move(hands), options);
         app->RunFrames(2, options.frameTime);
     }
 };
+
+// The save of a player who has played every class to the given rank (and through the Campaign),
+// written the way the game writes it.
+void WriteVeteranSave(bm::Session& session, int rank, bool campaignDone) {
+    const int32_t startLevel = campaignDone ? 10 + 3 * rank : 0;
+    for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
+        bm::GameState& gs = session.state;
+        gs = bm::GameState{};
+        gs.playerClass = pc;
+        gs.gameMode = GM::STORY;
+        gs.Respawn(session.stats, session.random());
+        gs.gameMode = GM::NONE;
+        gs.rank = rank;
+        gs.rank_xp = bm::GameState::NextRank(rank - 1);
+        gs.ulti_level = startLevel;
+        gs.death_count = 1;
+        bm::FlushGameState(session, false);
+        auto& s = session.stats.stats[size_t(pc)];
+        s.rank = gs.rank;
+        s.rank_xp = gs.rank_xp;
+        s.max_stage_completed = campaignDone ? 10 : 0;
+        s.best_waves = campaignDone ? 60 : 6;
+        s.ulti_level = startLevel;
+        s.death_count = 1;
+    }
+    session.stats.RebuildTotals();
+    session.stats.CalcBonuses(false, session.games());
+    bm::FlushGameStatistics(session);
+    session.state = bm::GameState{};
+}
 
 }  // namespace
 
@@ -144,8 +208,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto session = bm::Session::CreateInMemory(args.seed);
+    if (args.veteranRank > 0) WriteVeteranSave(*session, args.veteranRank, args.campaignDone);
     Game game;
-    game.Start(*session, args.maxMinutes * 60.0);
+    game.session = session.get();
+    game.options.maxFightSeconds = args.maxMinutes * 60.0;
+    game.options.useRevivals = args.revive;
+    game.options.restartEverySeconds = args.restartMinutes * 60.0;
+    game.options.restartAtScore = args.restartMinutes > 0.0;
+    game.Start();
 
     const auto wallStart = std::chrono::steady_clock::now();
     int stuck = 0, faulty = 0, reached = 0, died = 0, surrendered = 0, completed = 0;
@@ -174,7 +244,8 @@ int main(int argc, char** argv) {
                 if (!d.empty()) d += ", ";
                 d += t;
             }
-            std::printf("  taps %d, ability presses %d; dialogs: %s\n", r.taps, r.abilityPresses,
+            std::printf("  taps %d, ability presses %d, revivals %d, restarts %d; dialogs: %s\n", r.taps,
+                        r.abilityPresses, r.revivals, r.restarts,
                         d.empty() ? "none" : d.c_str());
         }
         faulty += !r.faults.empty();
@@ -182,11 +253,11 @@ int main(int argc, char** argv) {
             ++stuck;
             std::printf("  STUCK, attempt abandoned: %s\n", r.failure.c_str());
             // Restart the game on the same save, as a player would.
-            game.Start(*session, args.maxMinutes * 60.0);
+            game.Start();
         } else if (!r.backToMenu) {
             ++stuck;
             std::printf("  STUCK: the attempt did not return to the main menu\n");
-            game.Start(*session, args.maxMinutes * 60.0);
+            game.Start();
         }
     }
     const double wall =

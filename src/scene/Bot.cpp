@@ -53,17 +53,22 @@ std::string ToString(AttemptReport::End end) {
 }
 
 Bot::Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options)
-    : engine_(engine), scene_(scene), hands_(std::move(hands)), options_(options) {}
+    : engine_(&engine), scene_(&scene), hands_(std::move(hands)), options_(options) {}
+
+void Bot::Rebind(Engine& engine, GameScene& scene) {
+    engine_ = &engine;
+    scene_ = &scene;
+}
 
 std::string Bot::Text(const std::string& name) const {
-    GameObject* o = engine_.Find(name);
+    GameObject* o = engine_->Find(name);
     if (!o) return "";
     if (auto* t = o->GetInChildren<bm::Text>()) return t->Plain();
     return "";
 }
 
 bool Bot::Shown(const std::string& name) const {
-    GameObject* o = engine_.Find(name);
+    GameObject* o = engine_->Find(name);
     return o && o->activeInHierarchy();
 }
 
@@ -74,14 +79,14 @@ bool Bot::Pressable(const GameObject* o) const {
         if (auto* g = p->Get<CanvasGroup>(); g && (!g->interactable || g->alpha <= 0.0f)) return false;
     }
     // Nothing else may lie over its centre.
-    const GameObject* hit = engine_.HitTest(o->ScaledCanvasRect().Center());
+    const GameObject* hit = engine_->HitTest(o->ScaledCanvasRect().Center());
     for (const GameObject* h = hit; h; h = h->parent())
         if (h == o) return true;
     return false;
 }
 
 bool Bot::Press(const std::string& name) {
-    GameObject* o = engine_.Find(name);
+    GameObject* o = engine_->Find(name);
     if (!Pressable(o)) return false;
     TapAt(o->ScaledCanvasRect().Center());
     return true;
@@ -95,7 +100,7 @@ void Bot::Fault(AttemptReport& r, std::string what) {
 
 std::string Bot::DescribeScreen() const {
     std::string s = "windows (top first):";
-    const auto& roots = engine_.ui().children();
+    const auto& roots = engine_->ui().children();
     bool any = false;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         const GameObject& o = **it;
@@ -108,34 +113,34 @@ std::string Bot::DescribeScreen() const {
         any = true;
     }
     if (!any) s += " none";
-    s += "; window stack " + std::to_string(scene_.game->GetWindowCount());
+    s += "; window stack " + std::to_string(scene_->game->GetWindowCount());
     if (Shown("PopupDialog")) {
         s += "; dialog \"" + Text("PopupTitle") + "\" buttons:";
         bool anyButton = false;
         for (int i = 0; i < PopupDialog::NUM_BUTTONS; ++i) {
             const std::string b = "PopupButton" + std::to_string(i);
             if (!Shown(b)) continue;
-            s += " [" + Text(b) + (Pressable(engine_.Find(b)) ? "" : ", not pressable") + "]";
+            s += " [" + Text(b) + (Pressable(engine_->Find(b)) ? "" : ", not pressable") + "]";
             anyButton = true;
         }
         if (!anyButton) s += " none";
     }
-    const GameState& gs = scene_.session.state;
+    const GameState& gs = scene_->session.state;
     s += "; player health " + std::to_string(gs.health) + "/" + std::to_string(gs.max_health);
-    if (scene_.enemy)
-        s += ", monster health " + std::to_string(scene_.enemy->curHealth) + "/" + std::to_string(scene_.enemy->maxHealth);
+    if (scene_->enemy)
+        s += ", monster health " + std::to_string(scene_->enemy->curHealth) + "/" + std::to_string(scene_->enemy->maxHealth);
     return s;
 }
 
 Bot::Signature Bot::Look() const {
     Signature s;
-    const GameState& gs = scene_.session.state;
-    s.top = scene_.game->TopWindow();
-    s.windows = scene_.game->GetWindowCount();
-    s.cover = scene_.pauseCover && scene_.pauseCover->activeSelf();
+    const GameState& gs = scene_->session.state;
+    s.top = scene_->game->TopWindow();
+    s.windows = scene_->game->GetWindowCount();
+    s.cover = scene_->pauseCover && scene_->pauseCover->activeSelf();
     if (Shown("PopupDialog")) s.title = Text("PopupTitle") + "|" + Text("PopupDesc");
     if (Shown("ScorePanel")) s.rankXp = Text("RankXpText");
-    s.enemyHealth = scene_.enemy ? scene_.enemy->curHealth : 0;
+    s.enemyHealth = scene_->enemy ? scene_->enemy->curHealth : 0;
     s.health = gs.health;
     s.xp = gs.xp;
     s.coins = gs.coins;
@@ -155,15 +160,18 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     scoreSeen_ = scoreRead_ = continued_ = false;
     skipTaps_ = 0;
     tapCredit_ = 0.0;
+    triedBuy_ = packChosen_ = noRevival_ = false;
+    restartedAtScore_ = false;
+    scoreBeforeRestart_ = -1;
     lastRankXp_.clear();
     lastDialog_.clear();
 
-    const double start = engine_.time();
+    const double start = now_;
     Signature seen = Look();
     double lastChange = start;
     for (;;) {
-        const double now = engine_.time();
-        if (continued_ && scene_.game->TopWindow() == scene_.game->mainMenu) {
+        const double now = now_;
+        if (continued_ && scene_->game->TopWindow() == scene_->game->mainMenu) {
             r.backToMenu = true;
             break;
         }
@@ -179,14 +187,15 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
         Act(r);
         if (!r.failure.empty()) break;
         hands_.frame(options_.frameTime);
+        now_ += double(options_.frameTime);
         const Signature look = Look();
         if (!(look == seen)) {
             seen = look;
-            lastChange = engine_.time();
+            lastChange = now_;
         }
     }
-    r.seconds = engine_.time() - (fighting_ ? fightStart_ : start);
-    const GameState& gs = scene_.session.state;
+    r.seconds = now_ - (fighting_ ? fightStart_ : start);
+    const GameState& gs = scene_->session.state;
     r.rankAfter = gs.rank;
     r.rankXpAfter = gs.rank_xp;
     if (r.backToMenu && r.reachedScore && r.rankXpAfter != r.shownRankXp)
@@ -196,13 +205,13 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
 }
 
 void Bot::Act(AttemptReport& r) {
-    GameController& game = *scene_.game;
+    GameController& game = *scene_->game;
     GameObject* top = game.TopWindow();
     if (!top) {
         Fight(r);
         return;
     }
-    if (top == &scene_.popup->gameObject()) {
+    if (top == &scene_->popup->gameObject()) {
         AnswerDialog(r);
         return;
     }
@@ -212,7 +221,7 @@ void Bot::Act(AttemptReport& r) {
     }
     if (top == game.mainMenu) {
         if (modeChosen_) return;  // back on the menu before the attempt ended: seen as stuck
-        if (!Pressable(engine_.Find(ModeButton(mode_)))) {
+        if (!Pressable(engine_->Find(ModeButton(mode_)))) {
             // A locked mode: a player would play the Campaign to open it.
             if (mode_ != GM::STORY) r.notes.push_back(std::string(ModeButton(mode_)) + " is locked: played the Campaign");
             mode_ = GM::STORY;
@@ -230,12 +239,14 @@ void Bot::Act(AttemptReport& r) {
         }
         return;
     }
-    if (top == scene_.fightMenu.panel) {
+    if (top == scene_->fightMenu.panel) {
         Press(wantSurrender_ ? "EndFightButton" : "ResumeButton");
         return;
     }
     if (game.stonesPopup && top == &game.stonesPopup->gameObject()) {
-        Press("StonesClose");
+        // The revival packs: the smallest one, once; otherwise leave.
+        if (triedBuy_ && !packChosen_ && Press("StonesPack0")) packChosen_ = true;
+        else if (Press("StonesClose")) noRevival_ = noRevival_ || triedBuy_;
         return;
     }
     // Some other window: its own back or close control, if it has one a player would see.
@@ -244,12 +255,13 @@ void Bot::Act(AttemptReport& r) {
 }
 
 void Bot::Fight(AttemptReport& r) {
-    GameScene& s = scene_;
+    GameScene& s = *scene_;
     const GameState& gs = s.session.state;
     if (!fighting_) {
         if (gs.gameMode == GM::NONE || gs.playerClass == PC::NONE) return;
         fighting_ = true;
-        fightStart_ = engine_.time();
+        fightStart_ = now_;
+        lastRestart_ = now_;
         r.playerClass = gs.playerClass;
         r.mode = gs.gameMode;
         r.rankBefore = gs.rank;
@@ -259,7 +271,11 @@ void Bot::Fight(AttemptReport& r) {
         Press("PauseCover");
         return;
     }
-    if (engine_.time() - fightStart_ > options_.maxFightSeconds) {
+    if (options_.restartEverySeconds > 0.0 && hands_.restart && now_ - lastRestart_ >= options_.restartEverySeconds) {
+        Restart(r);
+        return;
+    }
+    if (now_ - fightStart_ > options_.maxFightSeconds) {
         // Time is up: end the fight from the in-fight menu.
         wantSurrender_ = true;
         Press("MenuButton");
@@ -269,7 +285,7 @@ void Bot::Fight(AttemptReport& r) {
     if (tapCredit_ < 1.0) return;
     tapCredit_ -= 1.0;
     // The monster where it stands on screen.
-    GameObject* monster = engine_.world().Find("Monster");
+    GameObject* monster = engine_->world().Find("Monster");
     auto* sprite = monster ? monster->GetInChildren<SpriteRenderer>() : nullptr;
     if (sprite) {
         const Rect w = sprite->WorldRect();
@@ -279,7 +295,7 @@ void Bot::Fight(AttemptReport& r) {
         Fault(r, "no monster to tap in the fight");
     }
     for (int i = 0;; ++i) {
-        GameObject* button = engine_.Find("AbilityButton" + std::to_string(i));
+        GameObject* button = engine_->Find("AbilityButton" + std::to_string(i));
         if (!button) break;
         GameObject* cool = button->Find("Cool");
         if (cool && cool->activeSelf()) continue;
@@ -298,11 +314,30 @@ void Bot::AnswerDialog(AttemptReport& r) {
         r.dialogs.push_back(title);
     }
     int button = -1;
+    const bool revive = options_.useRevivals && !noRevival_;
+    bool drink = false;
     if (title == "Death!") {
-        r.end = AttemptReport::End::DIED;
-        // Decline the revival, then confirm the death.
-        button = Contains(desc, "Are you sure") ? 2 : 0;
-    } else if (title == "Use Revival" || title == "Save progress and exit?" || title == "Buy Confirmation") {
+        // (Also asked of a surrendered player after a restart on the score screen.)
+        if (r.end == AttemptReport::End::NONE) r.end = AttemptReport::End::DIED;
+        if (Contains(desc, "Are you sure")) button = 2;  // the death confirmed
+        else button = revive ? 2 : 0;                     // the revival, or declined
+    } else if (title == "Use Revival") {
+        if (Contains(desc, "no revival potions")) {
+            // Once to the potion packs; after that the death is accepted.
+            button = revive && !triedBuy_ ? 2 : 0;
+            if (button == 2) triedBuy_ = true;
+            else noRevival_ = true;
+        } else {
+            button = revive ? 2 : 0;
+            drink = revive;
+        }
+    } else if (title == "Buy Confirmation") {
+        button = revive ? 2 : 0;
+        if (button == 0) noRevival_ = true;
+    } else if (title == "Not Enough Gems") {
+        noRevival_ = true;
+        button = 1;
+    } else if (title == "Save progress and exit?") {
         button = 0;
     } else if (title == "Surrender?") {
         if (wantSurrender_) r.end = AttemptReport::End::SURRENDERED;
@@ -310,23 +345,29 @@ void Bot::AnswerDialog(AttemptReport& r) {
     } else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") {
         r.end = AttemptReport::End::COMPLETED;
         button = 1;
-    } else if (title == "NEW RANK" || title == "NEW ABILITY" || title == "Unlocked Endless" ||
-               title == "Progress not saved" || title == "Not Enough Gems") {
+    } else if (title == "NEW RANK" || title == "NEW ABILITY" || title == "ABILITY UPGRADE" || title == "Unlocked Endless" ||
+               title == "Progress not saved") {
         button = 1;
     } else {
         Fault(r, "a dialog the bot does not know: \"" + title + "\"");
     }
-    if (button >= 0 && Press("PopupButton" + std::to_string(button))) return;
+    if (button >= 0 && Press("PopupButton" + std::to_string(button))) {
+        if (drink) {
+            ++r.revivals;
+            r.end = AttemptReport::End::NONE;  // the fight goes on
+        }
+        return;
+    }
     if (button >= 0 && Shown("PopupButton" + std::to_string(button))) return;  // not pressable yet
     // The expected button is missing (it may still be held back): any other shown button.
-    if (button < 0 || !scene_.popup->HasDelayedButtons())
+    if (button < 0 || !scene_->popup->HasDelayedButtons())
         for (int b : {1, 0, 2})
             if (Press("PopupButton" + std::to_string(b))) return;
 }
 
 void Bot::ReadScore(AttemptReport& r) {
-    const double now = engine_.time();
-    const GameState& gs = scene_.session.state;
+    const double now = now_;
+    const GameState& gs = scene_->session.state;
     if (!scoreSeen_) {
         scoreSeen_ = true;
         r.reachedScore = true;
@@ -381,7 +422,53 @@ void Bot::ReadScore(AttemptReport& r) {
         const std::string want = gs.gameMode == GM::ENDLESS ? "Enemies :" : gs.gameMode == GM::STORY ? "Stages :" : "Bosses :";
         if (goal != want) Fault(r, "the goal line reads \"" + goal + "\" instead of \"" + want + "\"");
     }
+    if (options_.restartAtScore && hands_.restart && !restartedAtScore_) {
+        // Closed before continue: the next start finds the dead player and asks again.
+        restartedAtScore_ = true;
+        Restart(r);
+        scoreSeen_ = scoreRead_ = false;
+        skipTaps_ = 0;
+        lastRankXp_.clear();
+        scoreBeforeRestart_ = r.score;
+        return;
+    }
+    if (scoreBeforeRestart_ >= 0 && r.score != scoreBeforeRestart_)
+        Fault(r, "the score changed from " + std::to_string(scoreBeforeRestart_) + " to " + std::to_string(r.score) +
+                     " over a restart");
     if (Press("ContinueButton")) continued_ = true;
+}
+
+void Bot::Restart(AttemptReport& r) {
+    const GameState before = scene_->session.state;
+    hands_.restart();
+    ++r.restarts;
+    lastRestart_ = now_;
+    const GameState& after = scene_->session.state;
+    struct Field {
+        const char* name;
+        int64_t was, is;
+    };
+    const Field fields[] = {
+        {"class", int64_t(before.playerClass), int64_t(after.playerClass)},
+        {"mode", int64_t(before.gameMode), int64_t(after.gameMode)},
+        {"stage", before.stageNum, after.stageNum},
+        {"wave", before.waveNum, after.waveNum},
+        {"enemy", before.enemyNum, after.enemyNum},
+        {"kills", before.enemy_kills, after.enemy_kills},
+        {"bosses", before.boss_kills, after.boss_kills},
+        {"level", before.level, after.level},
+        {"coins", before.coins, after.coins},
+        {"rank experience", before.rank_xp, after.rank_xp},
+    };
+    for (const Field& f : fields)
+        if (f.was != f.is)
+            Fault(r, "a restart changed the " + std::string(f.name) + " from " + std::to_string(f.was) + " to " +
+                         std::to_string(f.is));
+    // Health regained since the last hit is not saved (regeneration writes nothing), so the
+    // resumed fight may hold less, never more, and a living player stays alive.
+    if (after.health > before.health || (before.health > 0) != (after.health > 0))
+        Fault(r, "a restart changed the health from " + std::to_string(before.health) + " to " +
+                     std::to_string(after.health));
 }
 
 }  // namespace bm

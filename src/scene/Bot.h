@@ -30,6 +30,9 @@ struct BotHands {
     std::function<void(Vec2)> tap;
     // Runs one frame of the given length.
     std::function<void(float)> frame;
+    // Closes the game and starts it again on the same save, then calls Rebind with the new
+    // engine and scene. Optional: without it the bot never restarts.
+    std::function<void()> restart;
 };
 
 struct BotOptions {
@@ -42,6 +45,14 @@ struct BotOptions {
     double endGraceSeconds = 120.0;
     // An attempt whose screen shows no change for this long is stuck.
     double stuckSeconds = 60.0;
+    // Restarts the game (BotHands::restart) after this much fighting time, again and again;
+    // 0: never. The resumed fight must hold the progress the save had.
+    double restartEverySeconds = 0.0;
+    // Restarts once on the score screen before continuing; the dead player is asked again.
+    bool restartAtScore = false;
+    // At death: drink the account's revival potions and, once they are gone, try once to buy
+    // more with gems, before accepting the death. Off: every death is accepted at once.
+    bool useRevivals = false;
 };
 
 struct AttemptReport {
@@ -76,6 +87,8 @@ struct AttemptReport {
     double seconds = 0.0;
     int taps = 0;
     int abilityPresses = 0;
+    int revivals = 0;
+    int restarts = 0;
     bool reachedScore = false;
     bool backToMenu = false;
     // Why the attempt was given up; empty when it ran to the main menu.
@@ -99,6 +112,9 @@ public:
     // Plays one attempt from wherever the game stands (the main menu, or a fight resumed from
     // the save) until it is back on the main menu, or gives it up.
     AttemptReport PlayAttempt(GameState::PlayerClass pc, GameState::GameMode mode);
+
+    // The game was started anew (after BotHands::restart): the engine and scene to play on.
+    void Rebind(Engine& engine, GameScene& scene);
 
     // What is on screen: the open windows from the top down, the dialog's title and buttons.
     std::string DescribeScreen() const;
@@ -125,6 +141,8 @@ private:
     void Fight(AttemptReport& r);
     void AnswerDialog(AttemptReport& r);
     void ReadScore(AttemptReport& r);
+    // Closes the game, starts it again and compares the reloaded attempt with the one left.
+    void Restart(AttemptReport& r);
     // Taps the centre of the named interface object if it is shown, enabled and not covered.
     bool Press(const std::string& name);
     bool Pressable(const GameObject* o) const;
@@ -134,8 +152,8 @@ private:
     Signature Look() const;
     void Fault(AttemptReport& r, std::string what);
 
-    Engine& engine_;
-    GameScene& scene_;
+    Engine* engine_;
+    GameScene* scene_;
     BotHands hands_;
     BotOptions options_;
 
@@ -154,6 +172,16 @@ private:
     double rankXpSince_ = 0.0;
     bool continued_ = false;
     std::string lastDialog_;
+    // The revival offer: a purchase was tried, a pack was chosen, no potion is to be had.
+    bool triedBuy_ = false;
+    bool packChosen_ = false;
+    bool noRevival_ = false;
+    // Restarts: fight time of the last one, one on the score screen done.
+    double lastRestart_ = 0.0;
+    bool restartedAtScore_ = false;
+    int64_t scoreBeforeRestart_ = -1;
+    // Game time the bot has played on all engines it was given.
+    double now_ = 0.0;
 };
 
 }  // namespace bm

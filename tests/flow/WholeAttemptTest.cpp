@@ -194,19 +194,30 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     EXPECT_EQ(next->stats.GetStats(PC::NONE).total_coins, ws.total_coins);
 }
 
-// The bot on the whole scene, for the simulator's attempts and the test below.
+// The bot on the whole scene, with the simulator's hands: a restart starts a new backend and
+// scene on the same save, with nothing else kept from the last run.
 class BotRun {
 public:
     explicit BotRun(uint64_t seed, BotOptions options = {}) : session(Session::CreateInMemory(seed)) {
-        scene = &BuildGameScene(app.engine(), *session);
-        headless::HeadlessApp* a = &app;
-        bot = std::make_unique<Bot>(app.engine(), *scene,
-                                    BotHands{[a](Vec2 p) { a->Tap(p); }, [a](float dt) { a->RunFrames(1, dt); }},
+        Launch();
+        bot = std::make_unique<Bot>(app->engine(), *scene,
+                                    BotHands{[this](Vec2 p) { app->Tap(p); }, [this](float dt) { app->RunFrames(1, dt); },
+                                             [this] {
+                                                 session->state = GameState{};
+                                                 session->stats = GameStatistics{};
+                                                 Launch();
+                                                 bot->Rebind(app->engine(), *scene);
+                                             }},
                                     options);
-        app.RunFrames(2, options.frameTime);
+        app->RunFrames(2, options.frameTime);
+    }
+    void Launch() {
+        app.reset();
+        app = std::make_unique<headless::HeadlessApp>();
+        scene = &BuildGameScene(app->engine(), *session);
     }
     std::unique_ptr<Session> session;
-    headless::HeadlessApp app;
+    std::unique_ptr<headless::HeadlessApp> app;
     GameScene* scene = nullptr;
     std::unique_ptr<Bot> bot;
 };
@@ -268,6 +279,27 @@ TEST(WholeAttemptTest, BotSurrendersWhenTimeIsUp) {
     EXPECT_EQ(run.session->stats.GetStats(PC::CLERIC).enemy_kills, r.kills);
 }
 
+// Restarts in the middle of the fight and on the score screen: each resumed fight holds what
+// the save had, and a restart before continue finds the dead player and asks again.
+TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
+    BotOptions options;
+    options.restartEverySeconds = 15.0;
+    options.restartAtScore = true;
+    BotRun run(2, options);
+    const AttemptReport r = run.bot->PlayAttempt(PC::ROGUE, GM::STORY);
+    ASSERT_TRUE(r.ok()) << Describe(r);
+    EXPECT_TRUE(r.backToMenu);
+    EXPECT_GE(r.restarts, 3);
+    EXPECT_EQ(r.end, AttemptReport::End::DIED);
+    // The death question, its confirmation; after the restart on the score screen both again.
+    int deathQuestions = 0;
+    for (const auto& d : r.dialogs) deathQuestions += d == "Death!";
+    EXPECT_EQ(deathQuestions, 4);
+    EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).enemy_kills, r.kills);
+    EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).rank_xp, r.rankXpAfter);
+    EXPECT_GT(r.rankXpAfter, 0);
+}
+
 // A dialog without a way out stops the attempt with a description instead of hanging.
 TEST(WholeAttemptTest, BotGivesUpOnADialogWithoutAWayOut) {
     BotOptions options;
@@ -275,10 +307,10 @@ TEST(WholeAttemptTest, BotGivesUpOnADialogWithoutAWayOut) {
     BotRun run(1, options);
     PopupDialog& dlg = run.scene->game->OpenMainPopup("Trapped");
     dlg.CloseControl(false, 0.0f);
-    const double start = run.app.engine().time();
+    const double start = run.app->engine().time();
     const AttemptReport r = run.bot->PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_FALSE(r.backToMenu);
-    EXPECT_LT(run.app.engine().time() - start, 12.0);
+    EXPECT_LT(run.app->engine().time() - start, 12.0);
     EXPECT_NE(r.failure.find("no change on screen for 10 s"), std::string::npos) << r.failure;
     EXPECT_NE(r.failure.find("dialog \"Trapped\" buttons: none"), std::string::npos) << r.failure;
     ASSERT_EQ(r.faults.size(), 1u);
