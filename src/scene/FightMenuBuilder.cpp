@@ -7,7 +7,7 @@ namespace bm {
 
 using namespace widgets;
 
-FightMenu& BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
+void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
     GameObject& panel = MakeObject(canvas, "FightMenu", RectTransform::Fill());
     menu.panel = &panel;
     panel.Add<Image>(palette::Backdrop);
@@ -30,7 +30,6 @@ FightMenu& BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& m
     MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 290, 260, 36),
              "Your progress is saved after every change.", hint);
     panel.SetActive(false);
-    return menu;
 }
 
 }  // namespace bm

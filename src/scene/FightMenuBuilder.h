@@ -1,5 +1,5 @@
-// The in-fight menu: opened by the fight screen's menu button as a full panel. Resume,
-// End Fight (the surrender question) and Quit; more screens add their buttons here.
+// The in-fight menu: opened by the fight screen's menu button as a full panel, with Resume,
+// End Fight (the surrender question) and Quit.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,8 @@ struct FightMenu {
     std::function<void()> onSurrender;
 };
 
-FightMenu& BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu);
+// Builds the panel, hidden, and fills menu in; menu must outlive the panel, whose End Fight
+// button reads its onSurrender.
+void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu);
 
 }  // namespace bm
