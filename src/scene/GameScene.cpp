@@ -15,6 +15,7 @@
 #include "core/Session.h"
 #include "items/ItemSprites.h"
 #include "items/StonesPopup.h"
+#include "persistence/SocialAPI.h"
 #include "platform/World.h"
 #include "scene/AbilityBarBuilder.h"
 #include "scene/MenuBuilder.h"
@@ -243,6 +244,18 @@ void BuildWindows(GameScene& s, Engine& engine) {
     // The dialog comes last so it opens above everything.
     s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     game.mainPopup = s.popup;
+    // The games-service front tells of a rejected sign-in in the main dialog.
+    if (SocialAPI* social = FindSocialAPI(s.session)) {
+        // The session may outlive the scene: a late answer finds no controller and shows nothing.
+        social->openMessageDialog = [controller = Ref<GameObject>(&game.gameObject()), &game](
+                                        const std::string& title, const std::string& description,
+                                        const std::string& button) {
+            if (!controller) return;
+            PopupDialog& dlg = game.OpenMainPopup(title);
+            dlg.SetDescription(description);
+            dlg.SetButton(1, button, nullptr, "");
+        };
+    }
 
     GameObject& sounds = canvas.CreateChild("Sounds");
     game.shopSound = &sounds.CreateChild("ShopSound").Add<AudioSource>(std::string(art::kShopSound));

@@ -40,7 +40,9 @@ void MainMenuController::UpdateLocks() {
                   "Complete Campaign\nstage " + std::to_string(GameState::ENDLESS_UNLOCK) + " to unlock");
     SetLocked(ultimate, ultimateLocked);
     UpdateCaption(ultimateDesc, ultimateLocked, origUltimateDesc_, "Complete Campaign\nfinal stage to unlock");
-    if (leaderboards) leaderboards->SetActive(s.games().IsAvailable());
+    // Hidden without a games service, and on the Amazon store, where the game never signs in.
+    const GamesProvider provider = s.games().provider();
+    if (leaderboards) leaderboards->SetActive(provider != GamesProvider::UNKNOWN && provider != GamesProvider::AMAZON);
 }
 
 void MainMenuController::StartStory() {

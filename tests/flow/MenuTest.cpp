@@ -2,8 +2,11 @@
 
 #include "core/GameController.h"
 #include "core/Session.h"
+#include "persistence/SocialAPI.h"
 #include "platform/headless/HeadlessApp.h"
+#include "scene/GameScene.h"
 #include "scene/MenuBuilder.h"
+#include "ui/PopupDialog.h"
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
 
@@ -104,6 +107,83 @@ TEST_F(MenuTest, BackFromClassMenuClearsModeAndReturns) {
     EXPECT_EQ(session->state.gameMode, GameState::GameMode::NONE);
     EXPECT_EQ(game->TopWindow(), game->mainMenu);
     EXPECT_EQ(game->GetWindowCount(), 1);
+}
+
+
+// A games service whose sign-ins wait for the test's answer.
+class WaitingService : public NullGamesService {
+public:
+    bool IsSignedIn() const override { return signedIn; }
+    void Authenticate(bool, std::function<void(bool)> done) override { pending = std::move(done); }
+    void Answer(bool ok) {
+        signedIn = ok;
+        auto done = std::move(pending);
+        pending = nullptr;
+        if (done) done(ok);
+    }
+    bool signedIn = false;
+    std::function<void(bool)> pending;
+};
+
+class Installer : public InstallerQuery {
+public:
+    explicit Installer(std::optional<std::string> name) : name_(std::move(name)) {}
+    std::optional<std::string> GetInstallerPackage() override { return name_; }
+
+private:
+    std::optional<std::string> name_;
+};
+
+// A fresh session whose games-service front was installed by the given store.
+std::unique_ptr<Session> SessionInstalledBy(std::optional<std::string> installer, WaitingService** service) {
+    SessionServices s;
+    s.random = std::make_unique<SeededRandom>(1);
+    s.clock = std::make_unique<FixedClock>();
+    s.store = std::make_unique<MemoryStore>();
+    s.log = std::make_unique<MemoryLog>();
+    auto backend = std::make_unique<WaitingService>();
+    if (service) *service = backend.get();
+    s.games = std::make_unique<SocialAPI>(std::move(backend), std::make_unique<Installer>(std::move(installer)));
+    s.deviceId = "test-device";
+    return std::make_unique<Session>(std::move(s));
+}
+
+TEST(MainMenuLeaderboardsTest, ButtonOnlyWithAServiceOtherThanAmazon) {
+    const struct { std::optional<std::string> installer; bool shown; } cases[] = {
+        {std::nullopt, false},
+        {"org.fdroid.fdroid", false},
+        {"com.amazon.venezia", false},
+        {"com.android.vending", true},
+    };
+    for (const auto& c : cases) {
+        auto session = SessionInstalledBy(c.installer, nullptr);
+        headless::HeadlessApp app;
+        GameController& game = app.engine().ui().CreateChild("Game").Add<GameController>(*session);
+        MainMenuController& menu = BuildMainMenu(app.engine().ui(), game);
+        game.OpenPanel(&menu.gameObject());
+        EXPECT_EQ(menu.leaderboards->activeSelf(), c.shown) << c.installer.value_or("none");
+    }
+}
+
+TEST(MainMenuLeaderboardsTest, RejectedSignInExplainsItInTheMainDialog) {
+    WaitingService* service = nullptr;
+    auto session = SessionInstalledBy("com.android.vending", &service);
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    service->Answer(false);  // the silent sign-in at creation
+    app.RunFrames(2);
+    ASSERT_TRUE(app.TapObject("LeaderboardsButton"));
+    app.RunFrames(1);
+    EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);  // waiting for the sign-in
+    service->Answer(false);
+    EXPECT_EQ(scene.game->TopWindow(), &scene.popup->gameObject());
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Not Signed In");
+    EXPECT_EQ(app.TextOf("PopupDesc"), "Cannot show Leaderboards as signin was rejected");
+    EXPECT_EQ(app.TextOf("PopupButton1"), "OK");
+    EXPECT_FALSE(app.IsShown("PopupButton0") || app.IsShown("PopupButton2"));
+    ASSERT_TRUE(app.TapObject("PopupButton1"));
+    app.RunFrames(1);
+    EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);
 }
 
 }  // namespace

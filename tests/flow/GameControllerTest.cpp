@@ -1,0 +1,302 @@
+// The game controller: the window stack and the pause it keeps, the back key's rule for each
+// kind of window on top, the first frame (drag threshold, fresh start, frame-rate display),
+// and a process start that resumes a saved attempt under the pause cover.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/EnemyController.h"
+#include "core/GameController.h"
+#include "core/Session.h"
+#include "persistence/SaveData.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/GameScene.h"
+#include "scene/PopupBuilder.h"
+#include "ui/PopupDialog.h"
+#include "ui/Toaster.h"
+
+namespace bm {
+namespace {
+
+using PC = GameState::PlayerClass;
+using Mode = GameState::GameMode;
+
+// A game controller with a hud, a pause cover, the main dialog and plain objects standing in
+// for the menus and panels.
+class GameControllerTest : public ::testing::Test {
+protected:
+    GameControllerTest() : session(Session::CreateInMemory()) {
+        GameObject& canvas = app.engine().ui();
+        game = &canvas.CreateChild("Game").Add<GameController>(*session);
+        game->hud = &canvas.CreateChild("Hud");
+        game->pauseCover = &canvas.CreateChild("PauseCover");
+        game->pauseCover->SetActive(false);
+        game->mainMenu = &Window("MainMenu");
+        game->classMenu = &Window("ClassMenu");
+        game->scorePanel = &Window("ScorePanel");
+        game->prepPanel = &Window("PrepPanel");
+        game->mainPopup = &BuildPopupDialog(canvas, game);
+        GameObject& fpsBox = canvas.CreateChild("FpsBox");
+        game->fps = &fpsBox.CreateChild("Fps").Add<Text>();
+        fpsBox.SetActive(false);
+    }
+
+    GameObject& Window(const std::string& name) {
+        GameObject& w = app.engine().ui().CreateChild(name);
+        w.SetActive(false);
+        return w;
+    }
+    void InAttempt() {
+        session->state.gameMode = Mode::STORY;
+        session->state.playerClass = PC::WARRIOR;
+    }
+    MemoryStore& store() { return dynamic_cast<MemoryStore&>(session->store()); }
+
+    headless::HeadlessApp app;
+    std::unique_ptr<Session> session;
+    GameController* game = nullptr;
+};
+
+TEST_F(GameControllerTest, PanelsHideTheWindowBelowPopupsDoNot) {
+    InAttempt();
+    GameObject& panelA = Window("PanelA");
+    GameObject& popup = Window("Popup");
+    GameObject& panelB = Window("PanelB");
+
+    game->OpenPanel(&panelA);
+    EXPECT_TRUE(panelA.activeSelf());
+    EXPECT_TRUE(game->pauseCover->activeSelf());
+    EXPECT_FALSE(game->hud->activeSelf());
+
+    // A popup over a full panel keeps the panel visible.
+    game->OpenPopup(&popup);
+    EXPECT_TRUE(panelA.activeSelf());
+    EXPECT_TRUE(popup.activeSelf());
+
+    // A full panel over a popup hides the popup, and only the window directly below.
+    game->OpenPanel(&panelB);
+    EXPECT_FALSE(popup.activeSelf());
+    EXPECT_TRUE(panelA.activeSelf());
+    EXPECT_EQ(game->GetWindowCount(), 3);
+
+    // Closing always shows the window below again.
+    game->CloseWindow();
+    EXPECT_FALSE(panelB.activeSelf());
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_EQ(game->TopWindow(), &popup);
+    game->CloseWindow();
+    EXPECT_EQ(game->TopWindow(), &panelA);
+    EXPECT_TRUE(panelA.activeSelf());
+    EXPECT_FALSE(game->hud->activeSelf());
+}
+
+TEST_F(GameControllerTest, LastWindowClosedShowsTheHudButTheFightWaitsForEndPause) {
+    InAttempt();
+    GameObject& panel = Window("Panel");
+    game->OpenPanel(&panel);
+
+    // With a window open the cover cannot be dismissed.
+    game->EndPause();
+    EXPECT_TRUE(game->pauseCover->activeSelf());
+    EXPECT_TRUE(game->IsPaused());
+
+    game->CloseWindow();
+    EXPECT_EQ(game->GetWindowCount(), 0);
+    EXPECT_TRUE(game->hud->activeSelf());
+    EXPECT_TRUE(game->pauseCover->activeSelf());
+    EXPECT_TRUE(game->IsPaused());
+
+    game->CloseWindow();  // an empty stack: nothing happens
+    EXPECT_EQ(game->GetWindowCount(), 0);
+    EXPECT_TRUE(game->pauseCover->activeSelf());
+
+    game->EndPause();
+    EXPECT_FALSE(game->pauseCover->activeSelf());
+    EXPECT_FALSE(game->IsPaused());
+
+    // Without an attempt the fight stands still whatever the cover.
+    session->state.playerClass = PC::NONE;
+    EXPECT_TRUE(game->IsPaused());
+}
+
+TEST_F(GameControllerTest, BackKeyRuleForEachWindowOnTop) {
+    GameObject& other = Window("OtherPanel");
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        // The window on top after the back key, null for none; and the windows left open.
+        GameObject* topAfter;
+        int countAfter;
+    };
+    GameObject* dialog = &game->mainPopup->gameObject();
+    const Case cases[] = {
+        {"empty stack", [] {}, nullptr, 0},
+        {"main menu", [&] { game->OpenPanel(game->mainMenu); }, game->mainMenu, 1},
+        {"score panel", [&] { game->OpenPanel(game->scorePanel); }, game->scorePanel, 1},
+        {"class menu", [&] { game->OpenPanel(game->classMenu); }, game->mainMenu, 1},
+        {"other panel over the main menu",
+         [&] {
+             game->OpenPanel(game->mainMenu);
+             game->OpenPanel(&other);
+         },
+         game->mainMenu, 1},
+        {"dialog that may be dismissed",
+         [&] {
+             game->OpenPanel(game->mainMenu);
+             game->OpenMainPopup("Sell Item?");
+         },
+         game->mainMenu, 1},
+        {"dialog that needs a choice",
+         [&] {
+             game->OpenPanel(game->mainMenu);
+             game->OpenMainPopup("Surrender?").CloseControl(false, 0.0f);
+         },
+         dialog, 2},
+    };
+    for (const Case& c : cases) {
+        while (game->GetWindowCount() > 0) game->CloseWindow();
+        c.open();
+        app.PressBack();
+        app.RunFrames(1);
+        EXPECT_EQ(game->TopWindow(), c.topAfter) << c.name;
+        EXPECT_EQ(game->GetWindowCount(), c.countAfter) << c.name;
+        if (c.topAfter) {
+            EXPECT_TRUE(c.topAfter->activeSelf()) << c.name;
+        }
+    }
+}
+
+TEST_F(GameControllerTest, BackKeyOnThePreparationPanelGivesTheStonesBackBeforeTheClassIsUnset) {
+    InAttempt();
+    session->state.Respawn(session->stats, session->random());
+    session->stats.stones[2] = 1;
+    session->state.stonesActive[2] = true;
+    session->state.stonesActive[4] = true;
+    const int32_t stonesOf4 = session->stats.stones[4];
+    game->OpenPanel(game->prepPanel);
+
+    app.PressBack();
+    app.RunFrames(1);
+
+    EXPECT_EQ(session->stats.stones[2], 2);
+    EXPECT_EQ(session->stats.stones[4], stonesOf4 + 1);
+    EXPECT_FALSE(session->state.stonesActive[2] || session->state.stonesActive[4]);
+    EXPECT_EQ(session->state.playerClass, PC::NONE);
+    EXPECT_EQ(game->TopWindow(), game->classMenu);
+    EXPECT_EQ(game->GetWindowCount(), 1);
+    EXPECT_FALSE(game->prepPanel->activeSelf());
+
+    // The Warrior's slot was written while the class was still set, without the stones; the
+    // statistics hold the stones given back; the options no longer name a class.
+    const auto slot = SessionPacker(*session).Unpack(store().GetString("p1"));
+    ASSERT_TRUE(slot);
+    EXPECT_FALSE(slot->Contains("A2") || slot->Contains("A4"));
+    const auto stats = SessionPacker(*session).Unpack(store().GetString("s"));
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(*stats->Find("S2"), "2");
+    EXPECT_EQ(store().GetInt("playerClass", -1), 0);
+}
+
+TEST_F(GameControllerTest, FirstFrameSetsTheDragThresholdFromTheScreenDensity) {
+    const struct { float density; float pixels; } cases[] = {
+        {0.5f, 5.0f}, {1.0f, 5.0f}, {1.5f, 7.0f}, {2.0f, 10.0f}, {3.0f, 15.0f},
+    };
+    for (const auto& c : cases) {
+        headless::HeadlessApp local;
+        auto s = Session::CreateInMemory();
+        local.engine().screen.density = c.density;
+        GameController& g = local.engine().ui().CreateChild("Game").Add<GameController>(*s);
+        g.Create();
+        local.RunFrames(1);
+        EXPECT_FLOAT_EQ(local.engine().dragThreshold * local.engine().screen.PixelsPerUnit(), c.pixels) << c.density;
+    }
+}
+
+TEST_F(GameControllerTest, FreshStartOpensTheMainMenuWithALevelOneCharacter) {
+    game->Create();
+    app.RunFrames(1);
+    EXPECT_EQ(session->state.level, 1);
+    EXPECT_EQ(game->TopWindow(), game->mainMenu);
+    EXPECT_TRUE(game->pauseCover->activeSelf());
+    EXPECT_TRUE(game->IsPaused());
+}
+
+TEST_F(GameControllerTest, FrameRateDisplayOnlyWithTheSceneSetting) {
+    game->Create();
+    app.RunFrames(120);
+    EXPECT_FALSE(game->fps->gameObject().parent()->activeSelf());
+    EXPECT_EQ(game->fps->text, "");
+
+    headless::HeadlessApp local;
+    auto s = Session::CreateInMemory();
+    GameController& g = local.engine().ui().CreateChild("Game").Add<GameController>(*s);
+    GameObject& box = local.engine().ui().CreateChild("FpsBox");
+    g.fps = &box.CreateChild("Fps").Add<Text>();
+    box.SetActive(false);
+    g.showFps = true;
+    g.Create();
+    local.RunFrames(1);
+    EXPECT_TRUE(box.activeSelf());
+    // The smoothed frame time starts at 0.1 s and settles on the frame length.
+    local.RunFrames(120);
+    EXPECT_EQ(g.fps->text, "FPS:60");
+}
+
+// A process start whose last class left an attempt in progress.
+class ResumeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ResumeTest, SavedAttemptResumesPausedWithoutTheMainMenu) {
+    const int enemyNum = GetParam();
+    auto first = Session::CreateInMemory();
+    first->state.playerClass = PC::MAGE;
+    first->state.gameMode = Mode::STORY;
+    first->state.level = 0;
+    first->state.Respawn(first->stats, first->random());
+    first->state.stageNum = 2;
+    first->state.waveNum = 1;
+    first->state.enemyNum = enemyNum;
+    FlushGameState(*first, false);
+    SaveOptions(*first);
+
+    SessionServices services;
+    services.random = std::make_unique<SeededRandom>(3);
+    services.clock = std::make_unique<FixedClock>();
+    services.store = std::make_unique<MemoryStore>(dynamic_cast<MemoryStore&>(first->store()));
+    services.log = std::make_unique<MemoryLog>();
+    services.games = std::make_unique<NullGamesService>();
+    services.deviceId = first->deviceId();
+    Session session(std::move(services));
+
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), session);
+    app.RunFrames(1);
+
+    EXPECT_EQ(session.state.gameMode, Mode::STORY);
+    EXPECT_EQ(session.state.playerClass, PC::MAGE);
+    EXPECT_EQ(session.state.enemyNum, enemyNum);
+    EXPECT_EQ(scene.game->GetWindowCount(), 0);
+    EXPECT_FALSE(app.IsShown("MainMenu"));
+    EXPECT_TRUE(app.IsShown("PauseCover"));
+    EXPECT_TRUE(scene.game->IsPaused());
+    EXPECT_GT(scene.enemy->curHealth, 0);  // the saved position's monster stands
+
+    // The wave toast only for the first monster of its wave.
+    const Toaster& wave = *scene.enemy->waveToaster;
+    const bool toasted = wave.timeRemaining() > 0.0f || !wave.pending().empty();
+    EXPECT_EQ(toasted, enemyNum <= 1);
+    if (enemyNum <= 1) {
+        EXPECT_EQ(wave.textItem->text, "WAVE 2");
+    }
+
+    // The fight stays still until the cover is tapped.
+    app.RunFrames(30);
+    EXPECT_TRUE(scene.game->IsPaused());
+    scene.game->EndPause();
+    EXPECT_FALSE(scene.game->IsPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLaterMonsterOfTheWave, ResumeTest, ::testing::Values(1, 3));
+
+}  // namespace
+}  // namespace bm
