@@ -24,10 +24,9 @@ void GameController::Awake() {
 
 void GameController::Create() {
     created_ = true;
-    // Each load is guarded on its own: a broken record never keeps the next from loading.
-    GuardedLoadOptions(session_);
-    GuardedSyncGameState(session_, true);
-    GuardedSyncGameStatistics(session_);
+    // Options, lifetime statistics, then the last class's record; each load is guarded on its
+    // own, so a broken record never keeps the next from loading.
+    LoadSavedGame(session_);
 }
 
 void GameController::Update(float dt) {

@@ -117,6 +117,7 @@ int64_t GameState::NextLevelXp() const {
 bool GameState::LevelUp(const GameStatistics& stats, Random& random) {
     const int64_t threshold = NextLevelXp();
     if (xp < threshold) return false;
+    // The top level is never left: one more would overflow the level.
     if (level == std::numeric_limits<int32_t>::max()) return false;
     level += 1;
     xp -= threshold;

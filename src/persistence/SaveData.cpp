@@ -329,9 +329,12 @@ bool GuardedSyncGameStatistics(Session& session) {
 }
 
 void LoadSavedGame(Session& session) {
+    // Each load is guarded on its own: a broken record never keeps the next from loading.
     GuardedLoadOptions(session);
-    GuardedSyncGameState(session, true);
+    // The statistics come before the player state: their achievement bonuses enter the
+    // stats and the health limit of a resumed attempt.
     GuardedSyncGameStatistics(session);
+    GuardedSyncGameState(session, true);
 }
 
 // ---- cloud slot -----------------------------------------------------------------------------

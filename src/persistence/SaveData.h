@@ -88,8 +88,8 @@ void SaveOptions(Session& session);
 bool GuardedLoadOptions(Session& session);
 bool GuardedSyncGameState(Session& session, bool incMode);
 bool GuardedSyncGameStatistics(Session& session);
-// Process start: options, the player state of the last class played with its mode, the
-// lifetime statistics, each guarded on its own.
+// Process start: options, the lifetime statistics (whose bonuses the player's stats need),
+// then the player state of the last class played with its mode, each guarded on its own.
 void LoadSavedGame(Session& session);
 
 // --- Cloud slot -----------------------------------------------------------------------------

@@ -211,6 +211,27 @@ TEST_F(SaveDataTest, EmptyLegsSlotReloadsWithStartingLegsAtProcessStart) {
     EXPECT_EQ(t.equip[0]->quality, 3);
 }
 
+TEST_F(SaveDataTest, ResumedAttemptKeepsItsAchievementHealthAtProcessStart) {
+    // The Warrior's 25 Boss Lair bosses give +15% health; the attempt was saved at full health.
+    session->stats.stats[1].best_ulti_bosses = 25;
+    session->stats.CalcBonuses(false, session->games());
+    ASSERT_EQ(session->stats.healthBonus, 15);
+    FlushGameStatistics(*session);
+    Begin(PC::WARRIOR, Mode::STORY);
+    state().level = 10;
+    state().CalcStats(session->stats);
+    state().health = state().max_health;
+    const int64_t boosted = state().max_health;
+    FlushGameState(*session, false);
+    store().SetInt("playerClass", 1);
+
+    auto next = SessionOn(store());
+    LoadSavedGame(*next);
+    EXPECT_EQ(next->stats.healthBonus, 15);
+    EXPECT_EQ(next->state.max_health, boosted);
+    EXPECT_EQ(next->state.health, boosted);
+}
+
 TEST_F(SaveDataTest, StoneEntriesNeedAValueAboveZero) {
     RecordMap rec;
     rec.Set("lv", "4");
