@@ -86,17 +86,19 @@ ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
 
     struct Row {
         GameState::PlayerClass pc;
+        void (ClassMenuController::*select)();
         const char* name;
         CanvasGroup** group;
         Text** line1;
         Text** line2;
     };
     using PC = GameState::PlayerClass;
+    using CM = ClassMenuController;
     const Row rows[] = {
-        {PC::WARRIOR, "Warrior", &menu.warrior, &menu.warriorLine1, &menu.warriorLine2},
-        {PC::MAGE, "Mage", &menu.mage, &menu.mageLine1, &menu.mageLine2},
-        {PC::ROGUE, "Rogue", &menu.rogue, &menu.rogueLine1, &menu.rogueLine2},
-        {PC::CLERIC, "Cleric", &menu.cleric, &menu.clericLine1, &menu.clericLine2},
+        {PC::WARRIOR, &CM::SelectWarrior, "Warrior", &menu.warrior, &menu.warriorLine1, &menu.warriorLine2},
+        {PC::MAGE, &CM::SelectMage, "Mage", &menu.mage, &menu.mageLine1, &menu.mageLine2},
+        {PC::ROGUE, &CM::SelectRogue, "Rogue", &menu.rogue, &menu.rogueLine1, &menu.rogueLine2},
+        {PC::CLERIC, &CM::SelectCleric, "Cleric", &menu.cleric, &menu.clericLine1, &menu.clericLine2},
     };
     const auto& portraits = art::PlayerClassImages();
     float y = 88;
@@ -105,15 +107,7 @@ ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
         *r.group = &group.Add<CanvasGroup>();
         Image& bg = MakePanel(group, std::string(r.name) + "Button", RectTransform::Fill());
         Button& b = bg.gameObject().Add<Button>();
-        const PC pc = r.pc;
-        b.AddListener([&menu, pc] {
-            switch (pc) {
-                case PC::WARRIOR: menu.SelectWarrior(); break;
-                case PC::MAGE: menu.SelectMage(); break;
-                case PC::ROGUE: menu.SelectRogue(); break;
-                default: menu.SelectCleric(); break;
-            }
-        });
+        b.AddListener([&menu, select = r.select] { (menu.*select)(); });
         const size_t idx = size_t(int(r.pc) - 1);
         if (idx < portraits.size()) MakeImage(bg.gameObject(), std::string(r.name) + "Portrait", RectTransform::At(8, 8, 88, 88), portraits[idx]);
         TextStyle name = Heading(22);
