@@ -322,7 +322,9 @@ Routine ScorePanel::DisplayLoop() {
     }
     if (skipDisplay_ == 0) skipDisplay_ = 1;
 
-    // The rank bar, over every rank it crosses.
+    // The rank bar, over every rank it crosses. It counts in double precision: rank experience
+    // runs to hundreds of millions, where a float step of a few units per frame would round
+    // away and the bar would never reach its end.
     const GameState& state = game->session().state;
     const double target = static_cast<double>(values_.newRankXp);
     int32_t r = state.rank;

@@ -307,6 +307,18 @@ TEST_F(ScorePanelTest, TopRankShowsNone) {
     EXPECT_FLOAT_EQ(BarFill(), 0.0f);
 }
 
+TEST_F(ScorePanelTest, ASmallGainHighUpTheRanksStillFillsTheBar) {
+    // Rank 40 runs from 8 000 000 to 9 000 000; 10 points fill at the lowest rate, 4 per second.
+    gs().rank = 40;
+    gs().rank_xp = 8500000;
+    gs().coins = 500 * 10;
+    Open();
+    ASSERT_TRUE(app.RunUntil([this] { return panel->displayDone(); }, 9.0f));
+    EXPECT_EQ(app.TextOf("RankXpText"), "8500010");
+    EXPECT_EQ(app.TextOf("RankText"), GameState::RankName(PC::WARRIOR, 40));
+    EXPECT_NEAR(BarFill(), 250.0f * 500010.0f / 1000000.0f, 0.01f);
+}
+
 TEST_F(ScorePanelTest, ContinueCommitsSavesAndReturnsToTheMainMenu) {
     gs().coins = 1000;       // 2 points
     gs().boss_kills = 4;     // 1350 points
