@@ -12,6 +12,8 @@
 #include "platform/World.h"
 #include "scene/GameScene.h"
 #include "ui/PopupDialog.h"
+#include "ui/StatusBar.h"
+#include "core/Numbers.h"
 
 namespace bm {
 
@@ -38,6 +40,9 @@ const char* ModeButton(GM mode) {
 }
 
 std::string ClassButton(PC pc) { return GameState::PlayerClassName(pc) + "Button"; }
+
+// How long a caption may show a value that has just stopped being right.
+constexpr double kCaptionLag = 3.0;
 
 bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
 
@@ -163,6 +168,7 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     triedBuy_ = packChosen_ = noRevival_ = false;
     restartedAtScore_ = false;
     scoreBeforeRestart_ = -1;
+    watches_.clear();
     lastRankXp_.clear();
     lastDialog_.clear();
 
@@ -267,6 +273,8 @@ void Bot::Fight(AttemptReport& r) {
         r.rankBefore = gs.rank;
         r.rankXpBefore = gs.rank_xp;
     }
+    // The fight's captions show under the cover too; from the first look on they must agree.
+    CheckHud(r);
     if (s.pauseCover && s.pauseCover->activeInHierarchy()) {
         Press("PauseCover");
         return;
@@ -302,6 +310,52 @@ void Bot::Fight(AttemptReport& r) {
         if (!Pressable(button)) continue;
         TapAt(button->ScaledCanvasRect().Center());
         ++r.abilityPresses;
+    }
+}
+
+void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want) {
+    // Captions may lag a moment behind (the coins follow a kill 0.8 s later, the position
+    // the dead monster's fade): a value that was right within the last three seconds passes.
+    Watch& w = watches_[what];
+    if (w.want != want) {
+        w.recent.emplace_back(std::move(w.want), now_);
+        w.want = want;
+    }
+    std::erase_if(w.recent, [this](const auto& v) { return now_ - v.second > kCaptionLag; });
+    if (shown == want || w.reported) return;
+    for (const auto& v : w.recent)
+        if (v.first == shown) return;
+    w.reported = true;
+    Fault(r, what + " shows \"" + shown + "\" instead of \"" + want + "\"");
+}
+
+void Bot::CheckHud(AttemptReport& r) {
+    const GameState& gs = scene_->session.state;
+    auto slash = [](int64_t cur, int64_t max) {
+        return std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max);
+    };
+    auto barText = [this](const char* name) -> std::string {
+        GameObject* o = engine_->Find(name);
+        StatusBar* bar = o ? o->Get<StatusBar>() : nullptr;
+        return bar && bar->label ? bar->label->Plain() : std::string("(no caption)");
+    };
+    Expect(r, "the coin counter", Text("CoinDisplay"), FormatNum(float(gs.coins), false));
+    Expect(r, "the gem counter", Text("GemDisplay"), FormatNum(float(scene_->session.stats.gems), false));
+    Expect(r, "the health bar", barText("PlayerHealth"), slash(gs.health, gs.max_health));
+    Expect(r, "the experience bar", barText("PlayerXp"), slash(gs.xp, gs.NextLevelXp()));
+    if (scene_->enemy && scene_->enemy->curHealth > 0)
+        Expect(r, "the monster's health bar", barText("EnemyHealth"),
+               slash(scene_->enemy->curHealth, scene_->enemy->maxHealth));
+    if (Shown("StageNum"))
+        Expect(r, "the stage caption", Text("StageNum"),
+               gs.gameMode == GM::ENDLESS ? std::string("Endless")
+                                          : "Stage " + std::to_string(gs.stageNum + 1) + " - " + std::to_string(gs.waveNum + 1));
+    if (Shown("EnemyNum")) {
+        const std::string shown = Text("EnemyNum");
+        if (gs.gameMode == GM::ENDLESS)
+            Expect(r, "the kill caption", shown, "Killed: " + std::to_string(int64_t(gs.enemy_kills) + gs.boss_kills));
+        else
+            Expect(r, "the enemy caption", shown.substr(0, shown.find(" /")), "Enemy " + std::to_string(gs.enemyNum));
     }
 }
 
@@ -443,6 +497,7 @@ void Bot::Restart(AttemptReport& r) {
     hands_.restart();
     ++r.restarts;
     lastRestart_ = now_;
+    watches_.clear();
     const GameState& after = scene_->session.state;
     struct Field {
         const char* name;

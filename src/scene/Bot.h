@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,10 @@ private:
     void Fight(AttemptReport& r);
     void AnswerDialog(AttemptReport& r);
     void ReadScore(AttemptReport& r);
+    // The fight's captions against the state they show (coins, bars, position).
+    void CheckHud(AttemptReport& r);
+    // A shown text that still differs from what it should show once that has stood for a while.
+    void Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want);
     // Closes the game, starts it again and compares the reloaded attempt with the one left.
     void Restart(AttemptReport& r);
     // Taps the centre of the named interface object if it is shown, enabled and not covered.
@@ -180,6 +185,14 @@ private:
     double lastRestart_ = 0.0;
     bool restartedAtScore_ = false;
     int64_t scoreBeforeRestart_ = -1;
+    struct Watch {
+        std::string want;
+        // Values it had before, with the time each stopped being right.
+        std::vector<std::pair<std::string, double>> recent;
+        // Told once per attempt.
+        bool reported = false;
+    };
+    std::map<std::string, Watch> watches_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;
 };

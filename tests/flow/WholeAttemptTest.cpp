@@ -300,6 +300,27 @@ TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
     EXPECT_GT(r.rankXpAfter, 0);
 }
 
+// A counter that stops following the state is reported; the attempt still runs to its end.
+TEST(WholeAttemptTest, BotReportsACaptionThatDisagreesWithTheState) {
+    BotOptions options;
+    options.maxFightSeconds = 30.0;
+    BotRun run(4, options);
+    Bot bot(run.app->engine(), *run.scene,
+            BotHands{[&run](Vec2 p) { run.app->Tap(p); },
+                     [&run](float dt) {
+                         run.app->RunFrames(1, dt);
+                         // A broken display: the coin counter is stuck at zero.
+                         if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
+                     },
+                     nullptr},
+            options);
+    const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
+    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    EXPECT_TRUE(r.backToMenu);
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0].rfind("the coin counter shows \"0\" instead of \"", 0), 0u) << r.faults[0];
+}
+
 // A dialog without a way out stops the attempt with a description instead of hanging.
 TEST(WholeAttemptTest, BotGivesUpOnADialogWithoutAWayOut) {
     BotOptions options;
