@@ -34,9 +34,13 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::FirstFrame() {
+    // The fight is drawn in the letterboxed canvas, never wider than it, so the shape of the
+    // view (not of the window) decides whether the background is widened to fill it.
     const ScreenInfo& screen = engine().screen;
     if (background && screen.height > 0) {
-        const float aspect = float(screen.width) / float(screen.height);
+        const float viewWidth =
+            std::min(float(screen.width), float(screen.height) * camera::kCanvasWidth / camera::kCanvasHeight);
+        const float aspect = viewWidth / float(screen.height);
         if (aspect > 0.666f) background->gameObject().scale = Vec2{aspect / 0.666f, 1.0f};
     }
     if (hitParticles) hitParticles->layer = SortingLayer::Foreground;
@@ -356,7 +360,7 @@ void EnemyController::EnemyDead() {
     const float a = 1.0f - deadTime / T;
     if (a <= 0.0f) {
         SpawnEnemy();
-        return;
+        return;  // the new monster keeps its fresh look; the fade would shrink it to nothing
     }
     if (!chest) {
         gameObject().scale = Vec2{a, a};

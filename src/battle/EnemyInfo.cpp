@@ -221,6 +221,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
             curStats.health = SatMul(curStats.health, 2);
             curStats.attack = MulCeil(curStats.attack, 1.5f);
             curStats.attack_delay = 3.0f * s;
+            // Kept in 64 bits: deep Endless stages give experience beyond the 32-bit range.
             curStats.xp = MulCeil(curStats.xp, 1.5f);
             list = SpriteList::STR;
             break;

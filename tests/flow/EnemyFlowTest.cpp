@@ -57,6 +57,19 @@ TEST(EnemyFlowTest, TapKillsStageOneMonsterAndCountersFollowTheCoins) {
     EXPECT_EQ(f.Caption(f.enemy->enemyNumDisplay), "Enemy 2 / 10");
 }
 
+TEST(EnemyFlowTest, BackgroundKeepsItsShapeInTheLetterboxedView) {
+    // The fight is always drawn in the portrait canvas: a wide or a tall window shows the same
+    // unstretched background, which only the letterbox bars surround.
+    const ScreenInfo screens[] = {{360, 640, 1.0f}, {1920, 1080, 1.0f}, {1080, 1440, 2.0f}, {720, 1600, 2.0f}};
+    for (const ScreenInfo& screen : screens) {
+        FightFixture f;
+        f.app.engine().screen = screen;
+        f.Begin(Mode::STORY);
+        EXPECT_EQ(f.enemy->background->gameObject().scale, (Vec2{1.0f, 1.0f})) << screen.width << "x" << screen.height;
+        EXPECT_EQ(f.enemy->hitParticles->layer, SortingLayer::Foreground);
+    }
+}
+
 TEST(EnemyFlowTest, HitsDuringTheDeathFadeDoNothing) {
     FightFixture f;
     f.Begin(Mode::STORY);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "battle/EnemyInfo.h"
+#include "core/Numbers.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -295,6 +298,18 @@ TEST(EnemyInfoTest, PositionOutsideTheTablesIsClampedAndLogged) {
     info.SpawnMonster(Mode::ENDLESS, -5, 8, 1, rng, &log);
     EXPECT_TRUE(log.Contains("Monster position out of range"));
     EXPECT_GT(info.curStats.health, 0);
+}
+
+TEST(EnemyInfoTest, DeepEndlessStrengthExperienceStaysPositive) {
+    // Stage index 1000, third enemy: a strength monster whose experience passes 2^31.
+    EnemyInfo info;
+    CountingRandom rng;
+    info.SpawnMonster(Mode::ENDLESS, 1000, 0, 3, rng);
+    ASSERT_EQ(info.lastMType, EnemyInfo::TYPE_STRENGTH);
+    const float b = float(15 * 1000 + 14) / 15.0f;
+    const int64_t baseXp = CeilToInt64(std::pow(b, 2.5f) * 50.0f);
+    EXPECT_EQ(info.curStats.xp, CeilToInt64(float(baseXp) * 1.5f));
+    EXPECT_GT(info.curStats.xp, int64_t(std::numeric_limits<int32_t>::max()));
 }
 
 TEST(EnemyInfoTest, BackgroundsFollowTheStage) {
