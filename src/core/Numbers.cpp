@@ -52,6 +52,7 @@ void FixedOneDecimal(float v, std::string& intPart, char& decimal) {
 }  // namespace
 
 std::string FormatNum(float num, bool withSign) {
+    // A broken number shows as 0 (NaN) or as the largest float (infinity), never as garbage.
     if (std::isnan(num)) num = 0;
     if (std::isinf(num)) num = num > 0 ? FLT_MAX : -FLT_MAX;
     int k = 0;

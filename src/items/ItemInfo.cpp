@@ -210,6 +210,7 @@ int64_t ItemInfo::GetCoinValue(float lvl) const {
         case Type::LEGS: a = a * 2.0f; break;
         default: break;
     }
+    // A value beyond the float range is worth the most a price can hold (NaN: nothing).
     if (std::isnan(a)) return 0;
     if (std::isinf(a)) return a > 0 ? std::numeric_limits<int64_t>::max() : 0;
     // Keep two significant digits.
