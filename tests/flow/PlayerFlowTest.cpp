@@ -60,6 +60,56 @@ TEST_F(PlayerFlowTest, MonsterNeverAttacksBeforeItsFirstSurvivingHit) {
     EXPECT_EQ(Health(), after);
 }
 
+// Game times, after the first surviving hit, at which the monster's attacks landed, and
+// whether each was a spell, over `seconds` of frames.
+struct Strike {
+    double at;
+    bool magic;
+};
+std::vector<Strike> StrikesOver(FightFixture& f, float seconds) {
+    std::vector<Strike> out;
+    const double start = f.app.engine().time();
+    int64_t health = f.session->state.health;
+    const int frames = int(seconds / headless::HeadlessApp::kFrame);
+    for (int i = 0; i < frames; ++i) {
+        const int32_t mana = f.enemy->curMana;
+        f.app.RunFrames(1);
+        if (f.session->state.health < health) out.push_back({f.app.engine().time() - start, f.enemy->curMana < mana});
+        health = f.session->state.health;
+    }
+    return out;
+}
+
+TEST_F(PlayerFlowTest, AttackTimersHoldWhileTheMarkerShows) {
+    // One attack a second: the first a second after the hit, the next a second after the
+    // 0.2 s marker wait, not two seconds after the hit.
+    f.TapFight();
+    const auto strikes = StrikesOver(f, 3.5f);
+    ASSERT_EQ(strikes.size(), 3u);
+    const double frame = headless::HeadlessApp::kFrame;
+    EXPECT_NEAR(strikes[0].at, 1.0, 2 * frame);
+    EXPECT_NEAR(strikes[1].at, 2.2, 3 * frame);
+    EXPECT_NEAR(strikes[2].at, 3.4, 4 * frame);
+}
+
+TEST_F(PlayerFlowTest, DueNormalAttackGoesBeforeTheSpell) {
+    f.MoveTo(0, 5, 1);
+    EnemyInfo::Stats& cs = f.session->enemyInfo.curStats;
+    cs.crit_chance = 0;
+    cs.attack = 10;
+    cs.attack_delay = 1.0f;
+    cs.mattack = 20;
+    cs.mattack_delay = 1.0f;
+    f.enemy->maxHealth = f.enemy->curHealth = 1'000'000;
+    f.TapFight();
+    const auto strikes = StrikesOver(f, 1.5f);
+    ASSERT_EQ(strikes.size(), 2u);
+    EXPECT_FALSE(strikes[0].magic);
+    EXPECT_TRUE(strikes[1].magic);
+    // The spell waited for the normal attack's marker, one attack per frame.
+    EXPECT_GE(strikes[1].at - strikes[0].at, 0.2 - 1e-6);
+}
+
 TEST_F(PlayerFlowTest, MonsterKilledByItsFirstHitNeverAttacks) {
     f.session->state.attack = FightFixture::kOneHit;
     f.TapFight();
