@@ -168,6 +168,7 @@ void PlayerController::ConfirmedBuy() {
         return;
     }
     stats.gems -= clickedPrice;
+    // A huge stock stops at the largest count instead of wrapping round to a negative one.
     const int64_t potions = int64_t(stats.revivals) + clickedQuantity;
     stats.revivals = int32_t(std::min<int64_t>(potions, std::numeric_limits<int32_t>::max()));
     FlushGameStatistics(session_);

@@ -34,6 +34,7 @@ int64_t CoinPoints(int64_t coins) { return coins / ScorePanel::COINS_PER_POINT; 
 
 // ---- values --------------------------------------------------------------------------------
 
+// Damaged kill counts (negative or huge) give 0 or the largest score, never a wrapped one.
 int64_t ScorePanel::GoalPoints(GameState::GameMode mode, int32_t bossKills, int32_t enemyKills) {
     using GM = GameState::GameMode;
     const int64_t b = bossKills;
