@@ -1,7 +1,7 @@
 // The square picture widget of one item, stone or ability: a sprite, a cool-down overlay that
 // empties like a clock, an optional number, and a press that reports an integer to a listener
-// through its "ItemClicked" operation. Equipment slots, shop entries, the stones dialog, the
-// ability bar, the chest display and the dialog picture are all made of it.
+// through its "ItemClicked" operation. The stones dialog and the ability bar are made of it, and
+// the enemy side can show a chest's item on one.
 #pragma once
 
 #include <string>

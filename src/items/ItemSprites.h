@@ -1,6 +1,6 @@
 // The one scene object that holds the item and stone sprites and picks the sprite for a class,
-// item type and quality. Every item picture of the game (equipment, shop, stones, chest display,
-// dialogs) asks it through its ItemImageController.
+// item type and quality. Every item picture of the game asks it: each ItemImageController and
+// the dialog's item picture.
 //
 // Types and qualities can come from damaged saved data, so every lookup stays inside the lists:
 // a value out of range is logged once and a safe sprite is returned instead.
