@@ -36,6 +36,7 @@ struct Args {
     double maxMinutes = 30.0;
     bool verbose = false;
     bool revive = false;
+    float wild = 0.0f;
     // Game minutes of fighting between restarts of the game (0: never).
     double restartMinutes = 0.0;
     // Every class at this rank (0: a fresh account), with the Campaign completed or not.
@@ -47,7 +48,8 @@ void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: brawlmora-sim [--attempts N] [--class warrior|mage|rogue|cleric|all]\n"
                  "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M]\n"
-                 "                     [--revive] [--rank R | --veteran R] [--restart-every M] [--verbose]\n"
+                 "                     [--revive] [--rank R | --veteran R] [--restart-every M]\n"
+                 "                     [--wild P] [--verbose]\n"
                  "  --attempts N     attempts to play (default 4)\n"
                  "  --class C        the class of every attempt, or all in turn (default all)\n"
                  "  --mode M         the mode; a locked mode is played as the Campaign (default story)\n"
@@ -59,6 +61,8 @@ void Usage(std::FILE* to) {
                  "                   and Boss Lair are open\n"
                  "  --restart-every M  restart the game after every M game minutes of fighting, and once on\n"
                  "                   each score screen; the resumed attempt must hold what the save had\n"
+                 "  --wild P         on a share P (0..1) of its looks the bot taps a random point or\n"
+                 "                   presses the back key instead; a \"Yes\" to leaving restarts the game\n"
                  "  --verbose        also print the dialogs of each attempt and the game's log\n");
 }
 
@@ -79,6 +83,9 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         } else if (arg == "--restart-every" && value(v)) {
             a.restartMinutes = std::atof(std::string(v).c_str());
             if (!(a.restartMinutes > 0.0)) return false;
+        } else if (arg == "--wild" && value(v)) {
+            a.wild = float(std::atof(std::string(v).c_str()));
+            if (!(a.wild >= 0.0f && a.wild <= 1.0f)) return false;
         } else if (arg == "--revive") {
             a.revive = true;
         } else if ((arg == "--veteran" || arg == "--rank") && value(v)) {
@@ -160,6 +167,7 @@ struct Game {
         bot.reset();
         Launch();
         bm::BotHands hands{[this](bm::Vec2 p) { app->Tap(p); }, [this](float dt) { app->RunFrames(1, dt); },
+                           [this] { app->PressBack(); },
                            [this] {
                                Launch();
                                bot->Rebind(app->engine(), *scene);
@@ -215,6 +223,8 @@ int main(int argc, char** argv) {
     game.options.useRevivals = args.revive;
     game.options.restartEverySeconds = args.restartMinutes * 60.0;
     game.options.restartAtScore = args.restartMinutes > 0.0;
+    game.options.wildShare = args.wild;
+    game.options.wildSeed = uint32_t(args.seed);
     game.Start();
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -244,8 +254,8 @@ int main(int argc, char** argv) {
                 if (!d.empty()) d += ", ";
                 d += t;
             }
-            std::printf("  taps %d, ability presses %d, revivals %d, restarts %d; dialogs: %s\n", r.taps,
-                        r.abilityPresses, r.revivals, r.restarts,
+            std::printf("  taps %d, ability presses %d, revivals %d, restarts %d, wild presses %d, quits %d; dialogs: %s\n",
+                        r.taps, r.abilityPresses, r.revivals, r.restarts, r.wildPresses, r.quits,
                         d.empty() ? "none" : d.c_str());
         }
         faulty += !r.faults.empty();

@@ -58,7 +58,7 @@ std::string ToString(AttemptReport::End end) {
 }
 
 Bot::Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options)
-    : engine_(&engine), scene_(&scene), hands_(std::move(hands)), options_(options) {}
+    : engine_(&engine), scene_(&scene), hands_(std::move(hands)), options_(options), wild_(options.wildSeed) {}
 
 void Bot::Rebind(Engine& engine, GameScene& scene) {
     engine_ = &engine;
@@ -167,17 +167,21 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     tapCredit_ = 0.0;
     triedBuy_ = packChosen_ = noRevival_ = false;
     restartedAtScore_ = false;
+    scoreOnce_ = endSeen_ = false;
     scoreBeforeRestart_ = -1;
     watches_.clear();
     lastRankXp_.clear();
     lastDialog_.clear();
 
     const double start = now_;
+    Observe(r);
     Signature seen = Look();
     double lastChange = start;
     for (;;) {
         const double now = now_;
-        if (continued_ && scene_->game->TopWindow() == scene_->game->mainMenu) {
+        if ((continued_ || scoreSeen_) && scene_->game->TopWindow() == scene_->game->mainMenu) {
+            // (A wild press may hit the continue button before the bot has read the score.)
+            if (!continued_) r.notes.push_back("a wild press continued from the score screen");
             r.backToMenu = true;
             break;
         }
@@ -194,6 +198,16 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
         if (!r.failure.empty()) break;
         hands_.frame(options_.frameTime);
         now_ += double(options_.frameTime);
+        if (engine_->quitRequested()) {
+            // The player said yes to leaving; the next launch must pick the attempt up.
+            ++r.quits;
+            if (!hands_.restart) {
+                r.failure = "the game quit";
+                break;
+            }
+            Restart(r);
+        }
+        Observe(r);
         const Signature look = Look();
         if (!(look == seen)) {
             seen = look;
@@ -204,13 +218,68 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     const GameState& gs = scene_->session.state;
     r.rankAfter = gs.rank;
     r.rankXpAfter = gs.rank_xp;
-    if (r.backToMenu && r.reachedScore && r.rankXpAfter != r.shownRankXp)
+    if (r.backToMenu && scoreRead_ && r.rankXpAfter != r.shownRankXp)
         Fault(r, "the score screen showed rank experience " + std::to_string(r.shownRankXp) + " but " +
                      std::to_string(r.rankXpAfter) + " was kept");
     return r;
 }
 
+void Bot::Observe(AttemptReport& r) {
+    GameController& game = *scene_->game;
+    const GameState& gs = scene_->session.state;
+    GameObject* top = game.TopWindow();
+    if (!fighting_ && !top && gs.gameMode != GM::NONE && gs.playerClass != PC::NONE) {
+        fighting_ = true;
+        fightStart_ = lastRestart_ = now_;
+        r.playerClass = gs.playerClass;
+        r.mode = gs.gameMode;
+        r.rankBefore = gs.rank;
+        r.rankXpBefore = gs.rank_xp;
+    }
+    // How the attempt ends: the last of these questions before the score screen decides. (The
+    // death question also comes after a restart on the score screen; by then it is decided.)
+    if (top == &scene_->popup->gameObject() && !scoreOnce_) {
+        const std::string title = Text("PopupTitle");
+        if (title == "Death!") r.end = AttemptReport::End::DIED, endSeen_ = true;
+        else if (title == "Surrender?") r.end = AttemptReport::End::SURRENDERED, endSeen_ = true;
+        else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") r.end = AttemptReport::End::COMPLETED, endSeen_ = true;
+    }
+    if (top == game.scorePanel && !scoreSeen_) {
+        scoreSeen_ = true;
+        r.reachedScore = true;
+        if (!fighting_) {
+            r.playerClass = gs.playerClass;
+            r.mode = gs.gameMode;
+            r.rankBefore = gs.rank;
+            r.rankXpBefore = gs.rank_xp;
+        }
+        r.stage = gs.stageNum + 1;
+        r.wave = gs.waveNum + 1;
+        r.enemy = gs.enemyNum;
+        r.kills = gs.enemy_kills;
+        r.bosses = gs.boss_kills;
+        r.level = gs.level;
+        r.coins = gs.coins;
+        if (!scoreOnce_ && !endSeen_)
+            Fault(r, "the score screen opened without a death, surrender or completed mode");
+        scoreOnce_ = true;
+    }
+    // The fight's captions, after every frame in which they show (under the cover too).
+    if (fighting_ && !top) CheckHud(r);
+}
+
 void Bot::Act(AttemptReport& r) {
+    if (options_.wildShare > 0.0f && !continued_ &&
+        std::uniform_real_distribution<float>(0.0f, 1.0f)(wild_) < options_.wildShare) {
+        ++r.wildPresses;
+        if (hands_.back && std::uniform_int_distribution<int>(0, 3)(wild_) == 0) {
+            hands_.back();
+        } else {
+            TapAt(Vec2{std::uniform_real_distribution<float>(0.0f, camera::kCanvasWidth)(wild_),
+                       std::uniform_real_distribution<float>(0.0f, camera::kCanvasHeight)(wild_)});
+        }
+        return;
+    }
     GameController& game = *scene_->game;
     GameObject* top = game.TopWindow();
     if (!top) {
@@ -226,7 +295,8 @@ void Bot::Act(AttemptReport& r) {
         return;
     }
     if (top == game.mainMenu) {
-        if (modeChosen_) return;  // back on the menu before the attempt ended: seen as stuck
+        // (Again after a wild press on the class menu's back button.)
+        if (fighting_) Fault(r, "the main menu came back before the attempt's score screen");
         if (!Pressable(engine_->Find(ModeButton(mode_)))) {
             // A locked mode: a player would play the Campaign to open it.
             if (mode_ != GM::STORY) r.notes.push_back(std::string(ModeButton(mode_)) + " is locked: played the Campaign");
@@ -262,19 +332,7 @@ void Bot::Act(AttemptReport& r) {
 
 void Bot::Fight(AttemptReport& r) {
     GameScene& s = *scene_;
-    const GameState& gs = s.session.state;
-    if (!fighting_) {
-        if (gs.gameMode == GM::NONE || gs.playerClass == PC::NONE) return;
-        fighting_ = true;
-        fightStart_ = now_;
-        lastRestart_ = now_;
-        r.playerClass = gs.playerClass;
-        r.mode = gs.gameMode;
-        r.rankBefore = gs.rank;
-        r.rankXpBefore = gs.rank_xp;
-    }
-    // The fight's captions show under the cover too; from the first look on they must agree.
-    CheckHud(r);
+    if (!fighting_) return;  // Observe notes the start of the fight
     if (s.pauseCover && s.pauseCover->activeInHierarchy()) {
         Press("PauseCover");
         return;
@@ -371,8 +429,6 @@ void Bot::AnswerDialog(AttemptReport& r) {
     const bool revive = options_.useRevivals && !noRevival_;
     bool drink = false;
     if (title == "Death!") {
-        // (Also asked of a surrendered player after a restart on the score screen.)
-        if (r.end == AttemptReport::End::NONE) r.end = AttemptReport::End::DIED;
         if (Contains(desc, "Are you sure")) button = 2;  // the death confirmed
         else button = revive ? 2 : 0;                     // the revival, or declined
     } else if (title == "Use Revival") {
@@ -394,10 +450,8 @@ void Bot::AnswerDialog(AttemptReport& r) {
     } else if (title == "Save progress and exit?") {
         button = 0;
     } else if (title == "Surrender?") {
-        if (wantSurrender_) r.end = AttemptReport::End::SURRENDERED;
         button = wantSurrender_ ? 2 : 0;
     } else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") {
-        r.end = AttemptReport::End::COMPLETED;
         button = 1;
     } else if (title == "NEW RANK" || title == "NEW ABILITY" || title == "ABILITY UPGRADE" || title == "Unlocked Endless" ||
                title == "Progress not saved") {
@@ -409,6 +463,14 @@ void Bot::AnswerDialog(AttemptReport& r) {
         if (drink) {
             ++r.revivals;
             r.end = AttemptReport::End::NONE;  // the fight goes on
+            endSeen_ = false;
+            if (scoreOnce_) {
+                // Asked again after a restart on the score screen, the player may drink and
+                // fight on: the attempt is not over after all.
+                r.notes.push_back("revived after its score screen (a restart before continue)");
+                scoreOnce_ = false;
+                scoreBeforeRestart_ = -1;
+            }
         }
         return;
     }
@@ -422,26 +484,6 @@ void Bot::AnswerDialog(AttemptReport& r) {
 void Bot::ReadScore(AttemptReport& r) {
     const double now = now_;
     const GameState& gs = scene_->session.state;
-    if (!scoreSeen_) {
-        scoreSeen_ = true;
-        r.reachedScore = true;
-        if (!fighting_) {
-            r.playerClass = gs.playerClass;
-            r.mode = gs.gameMode;
-            r.rankBefore = gs.rank;
-            r.rankXpBefore = gs.rank_xp;
-        }
-        r.stage = gs.stageNum + 1;
-        r.wave = gs.waveNum + 1;
-        r.enemy = gs.enemyNum;
-        r.kills = gs.enemy_kills;
-        r.bosses = gs.boss_kills;
-        r.level = gs.level;
-        r.coins = gs.coins;
-        if (r.end == AttemptReport::End::NONE && !wantSurrender_)
-            Fault(r, "the score screen opened without a death, surrender or completed mode");
-        if (r.end == AttemptReport::End::NONE) r.end = AttemptReport::End::SURRENDERED;
-    }
     // Two taps: the first skips the numbers, the second the rank bar.
     if (skipTaps_ < 2) {
         if (Press("ScoreTitle") || Press("ScorePanel")) ++skipTaps_;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct BotHands {
     std::function<void(Vec2)> tap;
     // Runs one frame of the given length.
     std::function<void(float)> frame;
+    // The device's back key, with the next frame. Optional: only the wild presses use it.
+    std::function<void()> back;
     // Closes the game and starts it again on the same save, then calls Rebind with the new
     // engine and scene. Optional: without it the bot never restarts.
     std::function<void()> restart;
@@ -51,6 +54,11 @@ struct BotOptions {
     double restartEverySeconds = 0.0;
     // Restarts once on the score screen before continuing; the dead player is asked again.
     bool restartAtScore = false;
+    // Wild presses: on this share of its looks (0..1) the bot taps a random point of the
+    // screen or presses the back key instead of its plan, as a careless player would. The game
+    // must never be left without a way on.
+    float wildShare = 0.0f;
+    uint32_t wildSeed = 1;
     // At death: drink the account's revival potions and, once they are gone, try once to buy
     // more with gems, before accepting the death. Off: every death is accepted at once.
     bool useRevivals = false;
@@ -90,6 +98,9 @@ struct AttemptReport {
     int abilityPresses = 0;
     int revivals = 0;
     int restarts = 0;
+    int wildPresses = 0;
+    // The game asked to quit (a "Yes" to the exit question); it was started again.
+    int quits = 0;
     bool reachedScore = false;
     bool backToMenu = false;
     // Why the attempt was given up; empty when it ran to the main menu.
@@ -137,6 +148,9 @@ private:
         bool operator==(const Signature&) const = default;
     };
 
+    // After every frame: what happened, whatever pressed it (the fight's start, the question
+    // that ends it, the score screen), and the fight's captions.
+    void Observe(AttemptReport& r);
     // One look at the screen and at most a few taps.
     void Act(AttemptReport& r);
     void Fight(AttemptReport& r);
@@ -173,6 +187,10 @@ private:
     bool scoreSeen_ = false;
     int skipTaps_ = 0;
     bool scoreRead_ = false;
+    // The score screen has been seen in this attempt (before any restart on it), and a question
+    // that ends the attempt was seen.
+    bool scoreOnce_ = false;
+    bool endSeen_ = false;
     std::string lastRankXp_;
     double rankXpSince_ = 0.0;
     bool continued_ = false;
@@ -193,6 +211,7 @@ private:
         bool reported = false;
     };
     std::map<std::string, Watch> watches_;
+    std::mt19937 wild_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;
 };

@@ -202,6 +202,7 @@ public:
         Launch();
         bot = std::make_unique<Bot>(app->engine(), *scene,
                                     BotHands{[this](Vec2 p) { app->Tap(p); }, [this](float dt) { app->RunFrames(1, dt); },
+                                             [this] { app->PressBack(); },
                                              [this] {
                                                  session->state = GameState{};
                                                  session->stats = GameStatistics{};
@@ -312,7 +313,7 @@ TEST(WholeAttemptTest, BotReportsACaptionThatDisagreesWithTheState) {
                          // A broken display: the coin counter is stuck at zero.
                          if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
                      },
-                     nullptr},
+                     nullptr, nullptr},
             options);
     const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_TRUE(r.failure.empty()) << r.failure;
