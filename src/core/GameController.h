@@ -1,7 +1,7 @@
 // The game scene's controller: loads the saved state, decides on the first frame whether to
 // resume the saved fight or show the main menu, owns the stack of open windows and with it
 // the pause of the fight, starts new fights, handles the back key, and offers the main
-// dialog, two sound effects, help navigation and the (empty) analytics hooks.
+// dialog, two sound effects and the (empty) help and analytics hooks.
 //
 // Other controllers reach it through the `game` pointer the scene gives them; there is no
 // global instance.
@@ -25,7 +25,6 @@ class AbilityController;
 class EnemyController;
 class PopupDialog;
 class StonesPopup;
-class HelpPanel;
 class ObjectPool;
 
 // The advertising and consent hooks. The desktop game shows no adverts; every call is empty.
@@ -63,7 +62,6 @@ public:
     StonesPopup* stonesPopup = nullptr;
     AudioSource* shopSound = nullptr;
     AudioSource* equipSound = nullptr;
-    HelpPanel* help = nullptr;
     AdvertsHook* adverts = nullptr;
     Text* fps = nullptr;
     bool showFps = false;
