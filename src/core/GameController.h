@@ -69,7 +69,7 @@ public:
     GameObject* prepPanel = nullptr;
     GameObject* scorePanel = nullptr;
 
-    // Runs the three guarded loads (options, player state of the last class, statistics).
+    // Runs the three guarded loads (options, statistics, player state of the last class).
     // The scene builder calls it once every reference is set, before the first frame.
     void Create();
 
