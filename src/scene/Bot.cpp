@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "abilities/AbilityInfo.h"
 #include "battle/EnemyController.h"
 #include "core/GameController.h"
 #include "core/Session.h"
@@ -168,6 +169,8 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     triedBuy_ = packChosen_ = noRevival_ = false;
     restartedAtScore_ = false;
     scoreOnce_ = endSeen_ = false;
+    rankDialogs_ = abilityDialogs_ = 0;
+    lastScanned_.clear();
     scoreBeforeRestart_ = -1;
     watches_.clear();
     lastRankXp_.clear();
@@ -218,6 +221,15 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     const GameState& gs = scene_->session.state;
     r.rankAfter = gs.rank;
     r.rankXpAfter = gs.rank_xp;
+    if (r.backToMenu && scoreRead_ && r.wildPresses == 0) {
+        // One rank-up dialog when the rank rose, then one per ability the new rank brings.
+        const int ranks = r.rankAfter > r.rankBefore ? 1 : 0;
+        const int abilities = AbilityInfo::UnlockedCount(r.rankAfter) - AbilityInfo::UnlockedCount(r.rankBefore);
+        if (rankDialogs_ != ranks || abilityDialogs_ != abilities)
+            Fault(r, "rank " + std::to_string(r.rankBefore) + " to " + std::to_string(r.rankAfter) + " showed " +
+                         std::to_string(rankDialogs_) + " rank-up and " + std::to_string(abilityDialogs_) +
+                         " ability dialogs instead of " + std::to_string(ranks) + " and " + std::to_string(abilities));
+    }
     if (r.backToMenu && scoreRead_ && r.rankXpAfter != r.shownRankXp)
         Fault(r, "the score screen showed rank experience " + std::to_string(r.shownRankXp) + " but " +
                      std::to_string(r.rankXpAfter) + " was kept");
@@ -266,6 +278,29 @@ void Bot::Observe(AttemptReport& r) {
     }
     // The fight's captions, after every frame in which they show (under the cover too).
     if (fighting_ && !top) CheckHud(r);
+    ScanTexts(r);
+}
+
+void Bot::ScanTexts(AttemptReport& r) {
+    // Once per screen: the top window and the dialog's title stand for it.
+    const GameObject* top = scene_->game->TopWindow();
+    std::string key = top ? top->name() : std::string("fight");
+    if (Shown("PopupDialog")) key += "|" + Text("PopupTitle") + "|" + Text("PopupDesc");
+    if (key == lastScanned_) return;
+    lastScanned_ = key;
+    std::vector<const GameObject*> stack{&engine_->ui()};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->destroyed()) continue;
+        if (const auto* t = o->Get<bm::Text>()) {
+            const std::string plain = t->Plain();
+            for (std::string_view bad : {"%PC%", "%MODE%", "<color", "</color>"})
+                if (Contains(plain, bad))
+                    Fault(r, "the text of " + o->name() + " reads \"" + plain + "\"");
+        }
+        for (const auto& ch : o->children()) stack.push_back(ch.get());
+    }
 }
 
 void Bot::Act(AttemptReport& r) {
@@ -424,6 +459,8 @@ void Bot::AnswerDialog(AttemptReport& r) {
     if (key != lastDialog_) {
         lastDialog_ = key;
         r.dialogs.push_back(title);
+        if (scoreSeen_ && title == "NEW RANK") ++rankDialogs_;
+        if (scoreSeen_ && (title == "NEW ABILITY" || title == "ABILITY UPGRADE")) ++abilityDialogs_;
     }
     int button = -1;
     const bool revive = options_.useRevivals && !noRevival_;
@@ -523,6 +560,7 @@ void Bot::ReadScore(AttemptReport& r) {
         restartedAtScore_ = true;
         Restart(r);
         scoreSeen_ = scoreRead_ = false;
+        rankDialogs_ = abilityDialogs_ = 0;
         skipTaps_ = 0;
         lastRankXp_.clear();
         scoreBeforeRestart_ = r.score;

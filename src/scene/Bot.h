@@ -156,6 +156,8 @@ private:
     void Fight(AttemptReport& r);
     void AnswerDialog(AttemptReport& r);
     void ReadScore(AttemptReport& r);
+    // Every text shown: no placeholder left unfilled, no colour tag left open.
+    void ScanTexts(AttemptReport& r);
     // The fight's captions against the state they show (coins, bars, position).
     void CheckHud(AttemptReport& r);
     // A shown text that still differs from what it should show once that has stood for a while.
@@ -191,6 +193,11 @@ private:
     // that ends the attempt was seen.
     bool scoreOnce_ = false;
     bool endSeen_ = false;
+    // Dialogs answered over the score screen: rank-ups and new or better abilities.
+    int rankDialogs_ = 0;
+    int abilityDialogs_ = 0;
+    // The last screen whose texts were read for leftovers.
+    std::string lastScanned_;
     std::string lastRankXp_;
     double rankXpSince_ = 0.0;
     bool continued_ = false;

@@ -301,8 +301,9 @@ TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
     EXPECT_GT(r.rankXpAfter, 0);
 }
 
-// A counter that stops following the state is reported; the attempt still runs to its end.
-TEST(WholeAttemptTest, BotReportsACaptionThatDisagreesWithTheState) {
+// A counter that stops following the state and a placeholder left in a text are reported; the
+// attempt still runs to its end.
+TEST(WholeAttemptTest, BotReportsWrongTexts) {
     BotOptions options;
     options.maxFightSeconds = 30.0;
     BotRun run(4, options);
@@ -310,16 +311,19 @@ TEST(WholeAttemptTest, BotReportsACaptionThatDisagreesWithTheState) {
             BotHands{[&run](Vec2 p) { run.app->Tap(p); },
                      [&run](float dt) {
                          run.app->RunFrames(1, dt);
-                         // A broken display: the coin counter is stuck at zero.
+                         // A broken display: the coin counter is stuck at zero, and the main menu
+                         // has a placeholder nobody filled.
                          if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
+                         run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
                      },
                      nullptr, nullptr},
             options);
     const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_TRUE(r.failure.empty()) << r.failure;
     EXPECT_TRUE(r.backToMenu);
-    ASSERT_EQ(r.faults.size(), 1u);
+    ASSERT_EQ(r.faults.size(), 2u);
     EXPECT_EQ(r.faults[0].rfind("the coin counter shows \"0\" instead of \"", 0), 0u) << r.faults[0];
+    EXPECT_EQ(r.faults[1], "the text of GameSubtitle reads \"Rise, %PC%!\"");
 }
 
 // A dialog without a way out stops the attempt with a description instead of hanging.
