@@ -100,6 +100,13 @@ protected:
         img.fill = FillMethod::Radial360;
         img.fillAmount = 0.25f;
 
+        // A sprite swept radially (the cool-down shade): three quarters from the top, clockwise.
+        GameObject& sweep = e.ui().CreateChild("Sweep");
+        sweep.rect = RectTransform::At(250, 400, 80, 80);
+        auto& sw = sweep.Add<Image>("test/green");
+        sw.fill = FillMethod::Radial360;
+        sw.fillAmount = 0.75f;
+
         GameObject& group = e.ui().CreateChild("Group");
         group.rect = RectTransform::At(20, 540, 60, 60);
         group.Add<CanvasGroup>().alpha = 0.5f;
@@ -161,6 +168,11 @@ TEST_P(RenderSmokeTest, ColoursLandWhereExpected) {
     EXPECT_TRUE(ColourAt(img, scale, off, {155, 425}, kBackground, 8));
     EXPECT_TRUE(ColourAt(img, scale, off, {205, 475}, kBackground, 8));
     EXPECT_TRUE(ColourAt(img, scale, off, {155, 475}, kBackground, 8));
+
+    EXPECT_TRUE(ColourAt(img, scale, off, {320, 410}, kGreen));
+    EXPECT_TRUE(ColourAt(img, scale, off, {320, 470}, kGreen));
+    EXPECT_TRUE(ColourAt(img, scale, off, {260, 470}, kGreen));
+    EXPECT_TRUE(ColourAt(img, scale, off, {260, 410}, kBackground, 8));
 
     // Half opacity over the background, and a pressed button darker than white.
     const Color half = img.At(int(off.x + 50 * scale), int(off.y + 570 * scale));
