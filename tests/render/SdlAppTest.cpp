@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,10 +11,14 @@
 namespace bm::sdl {
 namespace {
 
-// The game window on the offscreen video driver (the test environment sets it).
+// The game window on the offscreen video driver (the test environment sets it), drawn by the
+// software renderer: the GL drivers keep allocations past their unloading that the leak
+// checker of the sanitizer run would report.
 class SdlAppTest : public testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         WindowOptions options;
         options.width = 360;
         options.height = 640;
