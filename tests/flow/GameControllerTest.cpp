@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/EnemyController.h"
 #include "core/GameController.h"
@@ -287,6 +288,20 @@ TEST_P(ResumeTest, SavedAttemptResumesPausedWithoutTheMainMenu) {
     EXPECT_EQ(toasted, enemyNum <= 1);
     if (enemyNum <= 1) {
         EXPECT_EQ(wave.textItem->text, "WAVE 2");
+    }
+
+    // Closing the last window refreshes the fight display and, for the first monster of the
+    // wave, shows the wave toast again from an emptied queue.
+    scene.enemy->waveToaster->MakeToast("STALE");
+    scene.game->OpenPanel(scene.fightMenu.panel);
+    scene.game->CloseWindow();
+    EXPECT_TRUE(app.IsShown("Hud"));
+    if (enemyNum <= 1) {
+        EXPECT_EQ(std::vector<std::string>(wave.pending().begin(), wave.pending().end()),
+                  std::vector<std::string>{"WAVE 2"});
+        EXPECT_EQ(wave.timeRemaining(), 0.0f);
+    } else {
+        EXPECT_EQ(wave.pending().back(), "STALE");
     }
 
     // The fight stays still until the cover is tapped.
