@@ -76,12 +76,20 @@ TEST(EnemyFlowTest, HitsDuringTheDeathFadeDoNothing) {
     f.TapFight();
     const int64_t coins = f.session->state.coins;
     const int hitSounds = f.app.audio().Count("monster_hit");
+    auto numbers = [&f] {
+        int n = 0;
+        for (auto& ch : f.game->dynamicItems->children()) n += ch->Get<FloatingNumber>() && ch->activeSelf();
+        return n;
+    };
+    const int shown = numbers();
     int64_t damage = -1;
     EXPECT_EQ(f.enemy->Hit(false, AT::NONE, 0, damage), EnemyController::HitResult::NONE);
     EXPECT_EQ(damage, 0);
+    EXPECT_EQ(numbers(), shown);
     f.TapFight();
     EXPECT_EQ(f.session->state.coins, coins);
     EXPECT_EQ(f.app.audio().Count("monster_hit"), hitSounds);
+    EXPECT_EQ(f.enemy->healthBar->label->Plain(), "0 / " + std::to_string(f.enemy->maxHealth));
 }
 
 TEST(EnemyFlowTest, DeathFadeOfOrdinaryAndChestMonsters) {
