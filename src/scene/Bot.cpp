@@ -162,7 +162,7 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     r.requestedMode = mode;
     pc_ = pc;
     mode_ = mode;
-    modeChosen_ = fighting_ = wantSurrender_ = false;
+    fighting_ = wantSurrender_ = false;
     scoreSeen_ = scoreRead_ = continued_ = false;
     skipTaps_ = 0;
     tapCredit_ = 0.0;
@@ -337,11 +337,10 @@ void Bot::Act(AttemptReport& r) {
             if (mode_ != GM::STORY) r.notes.push_back(std::string(ModeButton(mode_)) + " is locked: played the Campaign");
             mode_ = GM::STORY;
         }
-        if (Press(ModeButton(mode_))) modeChosen_ = true;
+        Press(ModeButton(mode_));
         return;
     }
     if (top == game.classMenu) {
-        modeChosen_ = true;
         if (!Press(ClassButton(pc_))) {
             r.failure = "the " + GameState::PlayerClassName(pc_) + " cannot be chosen: " + Text(GameState::PlayerClassName(pc_) + "Line1") +
                         " " + Text(GameState::PlayerClassName(pc_) + "Line2");

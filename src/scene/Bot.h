@@ -181,7 +181,6 @@ private:
     // Per attempt.
     GameState::PlayerClass pc_ = GameState::PlayerClass::NONE;
     GameState::GameMode mode_ = GameState::GameMode::NONE;
-    bool modeChosen_ = false;
     bool fighting_ = false;
     double fightStart_ = 0.0;
     bool wantSurrender_ = false;
