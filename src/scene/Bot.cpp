@@ -341,6 +341,14 @@ void Bot::Act(AttemptReport& r) {
         return;
     }
     if (top == game.classMenu) {
+        if (mode_ != GM::STORY && !Pressable(engine_->Find(ClassButton(pc_)))) {
+            // The mode is open, but not yet for this class: back, and the Campaign instead.
+            r.notes.push_back("the " + GameState::PlayerClassName(pc_) + " has not opened " +
+                              std::string(ModeButton(mode_)) + " yet: played the Campaign");
+            mode_ = GM::STORY;
+            Press("ClassBackButton");
+            return;
+        }
         if (!Press(ClassButton(pc_))) {
             r.failure = "the " + GameState::PlayerClassName(pc_) + " cannot be chosen: " + Text(GameState::PlayerClassName(pc_) + "Line1") +
                         " " + Text(GameState::PlayerClassName(pc_) + "Line2");
