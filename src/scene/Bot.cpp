@@ -6,6 +6,7 @@
 #include "abilities/AbilityInfo.h"
 #include "battle/EnemyController.h"
 #include "core/GameController.h"
+#include "core/Ranks.h"
 #include "core/Session.h"
 #include "items/StonesPopup.h"
 #include "platform/Engine.h"
@@ -561,6 +562,15 @@ void Bot::ReadScore(AttemptReport& r) {
         const std::string goal = Text("BossesLabel");
         const std::string want = gs.gameMode == GM::ENDLESS ? "Enemies :" : gs.gameMode == GM::STORY ? "Stages :" : "Bosses :";
         if (goal != want) Fault(r, "the goal line reads \"" + goal + "\" instead of \"" + want + "\"");
+        // The rank the bar reached, its name and the next threshold ("None" at the top).
+        const int32_t rank = ApplyRankUps(r.rankBefore, r.shownRankXp);
+        const std::string name = GameState::RankName(gs.playerClass, rank);
+        if (Text("RankText") != name)
+            Fault(r, "the rank line reads \"" + Text("RankText") + "\" instead of \"" + name + "\"");
+        const int64_t next = GameState::NextRank(rank);
+        const std::string nextText = next > 0 ? std::to_string(next) : "None";
+        if (Text("NextRankText") != nextText)
+            Fault(r, "the next rank line reads \"" + Text("NextRankText") + "\" instead of \"" + nextText + "\"");
     }
     if (options_.restartAtScore && hands_.restart && !restartedAtScore_) {
         // Closed before continue: the next start finds the dead player and asks again.
