@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "core/GameState.h"
 #include "core/Ranks.h"
 #include "core/Session.h"
+#include "persistence/DesktopSession.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/Bot.h"
@@ -37,6 +40,8 @@ struct Args {
     bool verbose = false;
     bool revive = false;
     float wild = 0.0f;
+    // A store file in this folder instead of the in-memory save.
+    std::optional<std::filesystem::path> dataDir;
     // Game minutes of fighting between restarts of the game (0: never).
     double restartMinutes = 0.0;
     // Every class at this rank (0: a fresh account), with the Campaign completed or not.
@@ -49,7 +54,7 @@ void Usage(std::FILE* to) {
                  "usage: brawlmora-sim [--attempts N] [--class warrior|mage|rogue|cleric|all]\n"
                  "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M]\n"
                  "                     [--revive] [--rank R | --veteran R] [--restart-every M]\n"
-                 "                     [--wild P] [--verbose]\n"
+                 "                     [--wild P] [--data-dir DIR] [--verbose]\n"
                  "  --attempts N     attempts to play (default 4)\n"
                  "  --class C        the class of every attempt, or all in turn (default all)\n"
                  "  --mode M         the mode; a locked mode is played as the Campaign (default story)\n"
@@ -63,6 +68,8 @@ void Usage(std::FILE* to) {
                  "                   each score screen; the resumed attempt must hold what the save had\n"
                  "  --wild P         on a share P (0..1) of its looks the bot taps a random point or\n"
                  "                   presses the back key instead; a \"Yes\" to leaving restarts the game\n"
+                 "  --data-dir DIR   keep the save in the game's store file in DIR instead of in memory\n"
+                 "                   (it goes on from what DIR holds)\n"
                  "  --verbose        also print the dialogs of each attempt and the game's log\n");
 }
 
@@ -86,6 +93,8 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         } else if (arg == "--wild" && value(v)) {
             a.wild = float(std::atof(std::string(v).c_str()));
             if (!(a.wild >= 0.0f && a.wild <= 1.0f)) return false;
+        } else if (arg == "--data-dir" && value(v)) {
+            a.dataDir = std::filesystem::path(std::string(v));
         } else if (arg == "--revive") {
             a.revive = true;
         } else if ((arg == "--veteran" || arg == "--rank") && value(v)) {
@@ -148,7 +157,11 @@ std::string Where(const AttemptReport& r) {
 // attempt, and whenever the bot restarts it, as a player would restart the application: a new
 // process keeps nothing but the save.
 struct Game {
-    bm::Session* session = nullptr;
+    // The save lives in this session's memory store, or in a store file in dataDir; a file is
+    // opened anew by every launch, through a new session, as a new process would.
+    std::unique_ptr<bm::Session> session;
+    std::optional<std::filesystem::path> dataDir;
+    uint64_t seed = 1;
     bm::BotOptions options;
     std::unique_ptr<bm::headless::HeadlessApp> app;
     bm::GameScene* scene = nullptr;
@@ -156,9 +169,14 @@ struct Game {
 
     void Launch() {
         app.reset();
-        session->state = bm::GameState{};
-        session->stats = bm::GameStatistics{};
-        session->enemyInfo = bm::EnemyInfo{};
+        if (dataDir) {
+            session.reset();
+            session = bm::CreateDesktopSession({dataDir, seed});
+        } else {
+            session->state = bm::GameState{};
+            session->stats = bm::GameStatistics{};
+            session->enemyInfo = bm::EnemyInfo{};
+        }
         app = std::make_unique<bm::headless::HeadlessApp>(&session->log());
         scene = &bm::BuildGameScene(app->engine(), *session);
     }
@@ -215,10 +233,11 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return 2;
     }
-    auto session = bm::Session::CreateInMemory(args.seed);
-    if (args.veteranRank > 0) WriteVeteranSave(*session, args.veteranRank, args.campaignDone);
     Game game;
-    game.session = session.get();
+    game.seed = args.seed;
+    game.dataDir = args.dataDir;
+    game.session = args.dataDir ? bm::CreateDesktopSession({args.dataDir, args.seed}) : bm::Session::CreateInMemory(args.seed);
+    if (args.veteranRank > 0) WriteVeteranSave(*game.session, args.veteranRank, args.campaignDone);
     game.options.maxFightSeconds = args.maxMinutes * 60.0;
     game.options.useRevivals = args.revive;
     game.options.restartEverySeconds = args.restartMinutes * 60.0;
@@ -279,7 +298,7 @@ int main(int argc, char** argv) {
                 Clock(gameSeconds).c_str(), wall);
     std::string ranks;
     for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
-        const auto& s = session->stats.GetStats(pc);
+        const auto& s = game.session->stats.GetStats(pc);
         char buf[96];
         std::snprintf(buf, sizeof buf, " %s %d (%lld)", bm::GameState::PlayerClassName(pc).c_str(), int(s.rank),
                       (long long)s.rank_xp);
@@ -287,7 +306,7 @@ int main(int argc, char** argv) {
     }
     std::printf("ranks:%s\n", ranks.c_str());
     if (args.verbose) {
-        if (auto* log = dynamic_cast<bm::MemoryLog*>(&session->log())) {
+        if (auto* log = dynamic_cast<bm::MemoryLog*>(&game.session->log())) {
             std::printf("game log (%zu lines):\n", log->Lines().size());
             for (const auto& line : log->Lines()) std::printf("  %s\n", line.c_str());
         }
