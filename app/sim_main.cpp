@@ -19,6 +19,7 @@
 #include "core/GameState.h"
 #include "core/Ranks.h"
 #include "core/Session.h"
+#include "core/StartupController.h"
 #include "persistence/DesktopSession.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
@@ -40,6 +41,7 @@ struct Args {
     bool verbose = false;
     bool revive = false;
     float wild = 0.0f;
+    bool startup = false;
     // A store file in this folder instead of the in-memory save.
     std::optional<std::filesystem::path> dataDir;
     // Game minutes of fighting between restarts of the game (0: never).
@@ -54,7 +56,8 @@ void Usage(std::FILE* to) {
                  "usage: brawlmora-sim [--attempts N] [--class warrior|mage|rogue|cleric|all]\n"
                  "                     [--mode story|endless|ultimate] [--seed S] [--max-minutes M]\n"
                  "                     [--revive] [--rank R | --veteran R] [--restart-every M]\n"
-                 "                     [--wild P] [--data-dir DIR] [--verbose]\n"
+                 "                     [--wild P] [--data-dir DIR] [--startup]\n"
+                 "                     [--verbose]\n"
                  "  --attempts N     attempts to play (default 4)\n"
                  "  --class C        the class of every attempt, or all in turn (default all)\n"
                  "  --mode M         the mode; a locked mode is played as the Campaign (default story)\n"
@@ -70,6 +73,7 @@ void Usage(std::FILE* to) {
                  "                   presses the back key instead; a \"Yes\" to leaving restarts the game\n"
                  "  --data-dir DIR   keep the save in the game's store file in DIR instead of in memory\n"
                  "                   (it goes on from what DIR holds)\n"
+                 "  --startup        every launch goes through the start-up screen, as the game's does\n"
                  "  --verbose        also print the dialogs of each attempt and the game's log\n");
 }
 
@@ -95,6 +99,8 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             if (!(a.wild >= 0.0f && a.wild <= 1.0f)) return false;
         } else if (arg == "--data-dir" && value(v)) {
             a.dataDir = std::filesystem::path(std::string(v));
+        } else if (arg == "--startup") {
+            a.startup = true;
         } else if (arg == "--revive") {
             a.revive = true;
         } else if ((arg == "--veteran" || arg == "--rank") && value(v)) {
@@ -162,6 +168,8 @@ struct Game {
     std::unique_ptr<bm::Session> session;
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 1;
+    // Launch through the start-up screen, as the game does, rather than building the scene at once.
+    bool startup = false;
     bm::BotOptions options;
     std::unique_ptr<bm::headless::HeadlessApp> app;
     bm::GameScene* scene = nullptr;
@@ -178,7 +186,24 @@ struct Game {
             session->enemyInfo = bm::EnemyInfo{};
         }
         app = std::make_unique<bm::headless::HeadlessApp>(&session->log());
-        scene = &bm::BuildGameScene(app->engine(), *session);
+        if (!startup) {
+            scene = &bm::BuildGameScene(app->engine(), *session);
+            return;
+        }
+        // The way the game starts: the start-up screen loads the scene in steps.
+        bm::Engine& engine = app->engine();
+        bm::Session& s = *session;
+        bm::StartupController& screen = bm::BuildStartupScreen(engine.ui(), s);
+        screen.startLoad = [&engine, &s] { return std::make_unique<bm::GameSceneLoad>(engine, s); };
+        scene = nullptr;
+        for (int frame = 0; frame < 600 && (!scene || engine.Find("StartupScreen")); ++frame) {
+            app->RunFrames(1, options.frameTime);
+            if (bm::GameObject* root = engine.ui().Find("Scene")) scene = root->Get<bm::GameScene>();
+        }
+        if (!scene || engine.Find("StartupScreen")) {
+            std::printf("STUCK: the start-up screen did not give way to the game\n");
+            std::exit(1);
+        }
     }
 
     void Start() {
@@ -236,6 +261,7 @@ int main(int argc, char** argv) {
     Game game;
     game.seed = args.seed;
     game.dataDir = args.dataDir;
+    game.startup = args.startup;
     game.session = args.dataDir ? bm::CreateDesktopSession({args.dataDir, args.seed}) : bm::Session::CreateInMemory(args.seed);
     if (args.veteranRank > 0) WriteVeteranSave(*game.session, args.veteranRank, args.campaignDone);
     game.options.maxFightSeconds = args.maxMinutes * 60.0;
