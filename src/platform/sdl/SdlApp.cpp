@@ -18,8 +18,10 @@ namespace bm::sdl {
 
 namespace {
 constexpr float kNominalFrame = 1.0f / 60.0f;
-// Frames shorter than this mean vsync does not hold the loop back; it then sleeps instead.
-constexpr double kVsyncFloor = 0.005;
+// Presents that return sooner than this, frame after frame, mean vsync does not hold the loop
+// back (a virtual display, a driver without it); the loop then sleeps to about 60 frames a second.
+constexpr double kBlockingPresent = 0.001;
+constexpr int kPresentSamples = 30;
 constexpr Uint32 kIdleWaitMs = 250;
 }  // namespace
 
@@ -80,6 +82,8 @@ struct SdlApp::Impl {
     long presented = 0;
     Uint64 lastCounter = 0;
     Uint64 lastPresent = 0;
+    // Presents in a row that did not wait for the display.
+    int quickPresents = 0;
     std::optional<std::string> screenshot;
     bool screenshotDone = false;
     InputCollector input;
@@ -350,7 +354,10 @@ bool SdlApp::Frame() {
         m.scene->Draw(m.engine);
     }
     if (m.screenshot) m.WriteScreenshot();
+    const Uint64 beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(m.renderer);
+    const double presentTime = double(SDL_GetPerformanceCounter() - beforePresent) / double(SDL_GetPerformanceFrequency());
+    m.quickPresents = presentTime < kBlockingPresent ? std::min(m.quickPresents + 1, kPresentSamples) : 0;
     m.redraw = false;
     ++m.presented;
     if (onPresented) onPresented(m.presented);
@@ -358,9 +365,9 @@ bool SdlApp::Frame() {
     // Without working vsync, hold the loop near 60 frames a second.
     const Uint64 after = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0) {
+    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0 && m.quickPresents >= kPresentSamples) {
         const double frame = double(after - m.lastPresent) / freq;
-        if (frame < kVsyncFloor) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
+        if (frame < double(kNominalFrame)) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
     }
     m.lastPresent = SDL_GetPerformanceCounter();
     return !m.quit;
