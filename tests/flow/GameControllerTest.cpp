@@ -244,6 +244,70 @@ TEST_F(GameControllerTest, FrameRateDisplayOnlyWithTheSceneSetting) {
     EXPECT_EQ(g.fps->text, "FPS:60");
 }
 
+TEST_F(GameControllerTest, QuitQuestionNeedsAChoiceAndHoldsItsButtonsBack) {
+    game->Create();
+    app.RunFrames(1);
+    game->CheckQuitGame(1.5f);
+    PopupDialog& dlg = *game->mainPopup;
+    EXPECT_EQ(game->TopWindow(), &dlg.gameObject());
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Save progress and exit?");
+    EXPECT_FALSE(dlg.AllowBackClose());
+    EXPECT_FLOAT_EQ(dlg.dialogTimeout(), 300.0f);
+    EXPECT_FALSE(app.IsShown("PopupButton0") || app.IsShown("PopupButton2"));
+
+    // Neither the back key nor the backdrop dismisses it.
+    app.PressBack();
+    app.RunFrames(1);
+    dlg.BackdropPressed();
+    EXPECT_EQ(game->TopWindow(), &dlg.gameObject());
+
+    app.RunSeconds(1.5f);
+    ASSERT_TRUE(app.IsShown("PopupButton0") && app.IsShown("PopupButton2"));
+    EXPECT_FALSE(app.IsShown("PopupButton1"));
+    EXPECT_EQ(app.TextOf("PopupButton0"), "No");
+    EXPECT_EQ(app.TextOf("PopupButton2"), "Yes");
+    ASSERT_TRUE(app.TapObject("PopupButton0"));
+    app.RunFrames(1);
+    EXPECT_EQ(game->TopWindow(), game->mainMenu);
+    EXPECT_FALSE(app.engine().quitRequested());
+
+    // Without a delay the buttons are there at once; "Yes" quits.
+    game->CheckQuitGame(0.0f);
+    ASSERT_TRUE(app.TapObject("PopupButton2"));
+    app.RunFrames(1);
+    EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(GameControllerTest, NewFightKeepsTheMenuModeLoadsTheClassAndBeginsAFreshAttempt) {
+    // The Rogue's slot holds an Endless attempt at level 20, rank 6.
+    session->state.playerClass = PC::ROGUE;
+    session->state.gameMode = Mode::ENDLESS;
+    SyncGameState(*session, false);
+    session->state.level = 20;
+    session->state.rank = 6;
+    session->state.enemyNum = 4;
+    FlushGameState(*session, false);
+    session->state.playerClass = PC::NONE;
+
+    game->ChooseClass(Mode::STORY);
+    EXPECT_EQ(game->TopWindow(), game->classMenu);
+    game->CloseWindow();
+    game->StartNewFight(PC::ROGUE);
+
+    const GameState& s = session->state;
+    EXPECT_EQ(s.gameMode, Mode::STORY);
+    EXPECT_EQ(s.playerClass, PC::ROGUE);
+    EXPECT_EQ(s.rank, 6);  // the class's lasting progress comes with it
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.enemyNum, 1);
+    EXPECT_EQ(store().GetInt("playerClass", -1), 3);
+    const auto slot = SessionPacker(*session).Unpack(store().GetString("p3"));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(*slot->Find("mo"), "1");
+    EXPECT_EQ(*slot->Find("lv"), "1");
+    EXPECT_EQ(*slot->Find("rk"), "6");
+}
+
 // A process start whose last class left an attempt in progress.
 class ResumeTest : public ::testing::TestWithParam<int> {};
 
