@@ -62,7 +62,10 @@ void GameController::RequestCloudCopy() {
 void GameController::HandleBack() {
     GameObject* top = windowList_.back();
     auto& state = session_.state;
-    if (prepPanel && top == prepPanel) {
+    // The panels the player side holds; the controller's own fields serve scenes without one.
+    GameObject* prep = player && player->prepPanel ? player->prepPanel : prepPanel;
+    GameObject* score = player && player->scorePanel ? player->scorePanel : scorePanel;
+    if (prep && top == prep) {
         state.RestoreActiveStones(session_.stats);
         FlushGameState(session_, false);
         FlushGameStatistics(session_);
@@ -79,7 +82,7 @@ void GameController::HandleBack() {
         // Like a press beside it: whoever opened it hears that no pack was chosen (a dead
         // player is offered the revival again instead of being left without a dialog).
         stonesPopup->ExitDialog();
-    } else if (top == mainMenu || (scorePanel && top == scorePanel)) {
+    } else if (top == mainMenu || (score && top == score)) {
         // Nothing: the main menu and the score panel have no way back.
     } else {
         CloseWindow();

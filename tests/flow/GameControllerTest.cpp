@@ -10,6 +10,7 @@
 #include "battle/EnemyController.h"
 #include "core/GameController.h"
 #include "core/Session.h"
+#include "flow/FightFixture.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
@@ -197,6 +198,23 @@ TEST_F(GameControllerTest, BackKeyOnThePreparationPanelGivesTheStonesBackBeforeT
     ASSERT_TRUE(stats);
     EXPECT_EQ(*stats->Find("S2"), "2");
     EXPECT_EQ(store().GetInt("playerClass", -1), 0);
+}
+
+TEST(GameControllerBackKeyTest, PreparationPanelHeldByThePlayerSide) {
+    test::FightFixture f;
+    f.Begin(Mode::STORY, PC::CLERIC);
+    GameObject& prep = f.app.engine().ui().CreateChild("PrepPanel");
+    GameObject& classMenu = f.app.engine().ui().CreateChild("ClassMenu");
+    f.player->prepPanel = &prep;
+    f.game->classMenu = &classMenu;
+    f.session->state.stonesActive[1] = true;
+    const int32_t stones = f.session->stats.stones[1];
+    f.game->OpenPanel(&prep);
+    f.app.PressBack();
+    f.app.RunFrames(1);
+    EXPECT_EQ(f.session->stats.stones[1], stones + 1);
+    EXPECT_EQ(f.session->state.playerClass, PC::NONE);
+    EXPECT_EQ(f.game->TopWindow(), &classMenu);
 }
 
 TEST_F(GameControllerTest, FirstFrameSetsTheDragThresholdFromTheScreenDensity) {
