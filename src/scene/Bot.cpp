@@ -1,11 +1,12 @@
 #include "scene/Bot.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "abilities/AbilityInfo.h"
 #include "battle/EnemyController.h"
 #include "core/GameController.h"
+#include "core/Numbers.h"
 #include "core/Ranks.h"
 #include "core/Session.h"
 #include "items/StonesPopup.h"
@@ -15,7 +16,6 @@
 #include "scene/GameScene.h"
 #include "ui/PopupDialog.h"
 #include "ui/StatusBar.h"
-#include "core/Numbers.h"
 
 namespace bm {
 

@@ -1,13 +1,17 @@
 // A player made of code: it plays whole attempts of the game scene the way a person would,
 // only by tapping what is on screen. From the main menu it picks the mode and the class,
 // dismisses the pause cover, taps the monster at a steady rate and presses every ability
-// button that is ready, answers every dialog (a death is accepted without a revival), skips
-// the spinning numbers of the score screen, reads its lines and continues to the main menu.
+// button that is ready, answers every dialog (a death is accepted, with or without the revival
+// potions first), skips the spinning numbers of the score screen, reads its lines and
+// continues to the main menu. On request it also restarts the game along the way and mixes in
+// random taps and back presses.
 //
-// It watches itself: an attempt whose screen stops changing for a while, or that does not
-// end in time even after a surrender, is given up with a description of what is on top.
-// The simulator and the flow tests drive it on the headless backend; it needs nothing but the
-// engine, the scene and a pair of hands (a tap and a frame step).
+// It reads the game's state only to check the screen against it and to report: the captions
+// of the fight, the score lines, the rank-up dialogs, what a restart kept. It watches itself:
+// an attempt whose screen stops changing for a while, or that does not end in time even after
+// a surrender, is given up with a description of what is on top. The simulator and the flow
+// tests drive it on the headless backend; it needs nothing but the engine, the scene and a
+// pair of hands (a tap and a frame step, optionally the back key and a restart).
 #pragma once
 
 #include <cstdint>
