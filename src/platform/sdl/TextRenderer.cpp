@@ -115,6 +115,41 @@ int Measure(TTF_Font* font, const std::string& text) {
     return w;
 }
 
+// A text's black outline at 85 % opacity with its fill on top, the fill `outline` pixels in
+// from the outline's corner, as the two look when copied one over the other. Null on failure.
+SDL_Surface* OutlinedSurface(TTF_Font* outlineFont, TTF_Font* font, const std::string& text, SDL_Color colour, int outline) {
+    SDL_Surface* back = TTF_RenderUTF8_Blended(outlineFont, text.c_str(), SDL_Color{0, 0, 0, 255});
+    if (back && back->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(back);
+        back = converted;
+    }
+    if (!back) return nullptr;
+    SDL_Surface* front = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+    if (!front || SDL_LockSurface(back) != 0) {
+        SDL_FreeSurface(front);
+        SDL_FreeSurface(back);
+        return nullptr;
+    }
+    for (int y = 0; y < back->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(back->pixels) + y * back->pitch);
+        for (int x = 0; x < back->w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            row[x] = (row[x] & 0x00FFFFFFu) | (Uint32(float(a) * 0.85f) << 24);
+        }
+    }
+    SDL_UnlockSurface(back);
+    SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{outline, outline, front->w, front->h};
+    const bool ok = SDL_BlitSurface(front, nullptr, back, &at) == 0;
+    SDL_FreeSurface(front);
+    if (!ok) {
+        SDL_FreeSurface(back);
+        return nullptr;
+    }
+    return back;
+}
+
 }  // namespace
 
 FontLibrary::~FontLibrary() {
@@ -327,6 +362,9 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
     }
 
     const int outline = t.outline ? std::max(1, int(std::lround(scale))) : 0;
+    size_t segments = 0;
+    for (const Line& line : lines) segments += line.segments.size();
+    const bool singlePiece = segments == 1;
     const int total = lineHeight * int(lines.size());
     int y = 0;
     if (t.valign == VAlign::Middle) y = (height - total) / 2;
@@ -351,9 +389,21 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 }
                 SDL_FreeSurface(surface);
             };
-            if (outline > 0)
-                if (TTF_Font* of = fonts_.Get(t.face, st.bold, st.italic, px, outline))
-                    add(of, SDL_Color{0, 0, 0, 255}, outline, true);
+            TTF_Font* of = outline > 0 ? fonts_.Get(t.face, st.bold, st.italic, px, outline) : nullptr;
+            // A text of one piece without a shadow gets its outline and fill in one texture:
+            // one copy a frame instead of two (a fight shows dozens of outlined numbers).
+            if (of && singlePiece && !t.shadow) {
+                if (SDL_Surface* merged = OutlinedSurface(of, font, seg.text, st.color, outline)) {
+                    if (SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, merged)) {
+                        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                        layout.pieces.push_back(Piece{tex, float(x0 + seg.x - outline), float(y + dy - outline), merged->w,
+                                                      merged->h, false});
+                    }
+                    SDL_FreeSurface(merged);
+                    continue;
+                }
+            }
+            if (of) add(of, SDL_Color{0, 0, 0, 255}, outline, true);
             add(font, st.color, 0, false);
         }
         y += lineHeight;
