@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,17 @@ namespace bm::sdl {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100;
+
+// ALSA writes its own lines to standard error when a machine has no sound card; the game says
+// it once in its log instead. The library is the one SDL uses, looked up at run time.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaErrors);
+    dlclose(alsa);
+}
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -27,6 +40,7 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::Open(const AssetSource& assets, Log* log) {
     log_ = log;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log_) log_->Write(std::string("No audio device, the game runs silent: ") + SDL_GetError());
         return false;
