@@ -85,11 +85,17 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const It
         const std::string n = std::to_string(i);
         GameObject& line = MakeRow(content, "PopupDelta" + n, 22);
         RectTransform left = RectTransform::Fill(0, 0, 0, 0);
-        left.anchorMax.x = 0.42f;
-        MakeText(line, "PopupDeltaLabel" + n, left, "", Body(14, HAlign::Left)).color = palette::Muted;
+        left.anchorMax.x = 0.48f;
+        // One line each: a long label ("Regenerate boost") shrinks rather than spilling into the
+        // next line.
+        Text& label = MakeText(line, "PopupDeltaLabel" + n, left, "", Body(14, HAlign::Left));
+        label.color = palette::Muted;
+        label.wrap = false;
+        label.shrinkToFit = true;
         RectTransform right = RectTransform::Fill(0, 0, 0, 0);
-        right.anchorMin.x = 0.42f;
+        right.anchorMin.x = 0.48f;
         Text& value = MakeText(line, "PopupDeltaValue" + n, right, "", Body(14, HAlign::Right));
+        value.wrap = false;
         value.shrinkToFit = true;
         dlg.deltaLines.push_back(&line);
     }
