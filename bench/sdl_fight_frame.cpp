@@ -7,7 +7,8 @@
 //         kill every two seconds (with its coin pieces and the death fade) and extra pieces
 //         thrown so that about 11 coins and gems are in the air, with the floating numbers all
 //         of that makes: about 80 alive, as each hit's number lasts two seconds, or at most 30
-//         (the oldest put back in the pool) for the load the target is stated for.
+//         (the oldest put back in the pool) for the load the target is stated for, or none
+//         (to see what the numbers cost).
 //
 // Reported as counters (real time per frame, microseconds): idle_p50/p99, busy_p50/p99 and
 // ratio_p50/p99 = busy / idle (target: at most 2). The benchmark's own time is the busy frame.
@@ -109,7 +110,8 @@ struct FightWindow {
 struct BusyFight {
     FightWindow w;
     long frame = 0;
-    // Above 0: the oldest floating numbers beyond this many go back to the pool each frame.
+    // Above 0: the oldest floating numbers beyond this many go back to the pool each frame;
+    // below 0: every one goes back at once (what the fight costs without its numbers).
     int maxNumbers = 0;
     long taps = 0;
     long tapsSeen = 0;
@@ -157,18 +159,19 @@ struct BusyFight {
     void Finish() {
         tapsSeen += w.scene->player->TappedThisFrame();
         if (wasDead_ && w.scene->enemy->curHealth > 0) Sturdy();
-        if (maxNumbers > 0) TrimNumbers();
+        if (maxNumbers != 0) TrimNumbers();
     }
     void TrimNumbers() {
         std::vector<bm::FloatingNumber*> alive;
         for (auto& ch : w.scene->game->dynamicItems->children())
             if (ch->activeSelf() && !ch->destroyed() && ch->name() == "FloatingNumber")
                 if (auto* fn = ch->Get<bm::FloatingNumber>()) alive.push_back(fn);
-        if (int(alive.size()) <= maxNumbers) return;
+        const size_t keep = size_t(std::max(maxNumbers, 0));
+        if (alive.size() <= keep) return;
         std::sort(alive.begin(), alive.end(),
                   [](const bm::FloatingNumber* a, const bm::FloatingNumber* b) { return a->expireTime < b->expireTime; });
         bm::ObjectPool& pool = bm::ObjectPool::Instance(w.app.engine());
-        for (size_t i = 0; i + size_t(maxNumbers) < alive.size(); ++i) pool.Recycle(alive[i]->gameObject());
+        for (size_t i = 0; i + keep < alive.size(); ++i) pool.Recycle(alive[i]->gameObject());
     }
     void Frame() {
         Prepare();
@@ -314,11 +317,13 @@ void BM_BusyAgainstIdleFrame(benchmark::State& state) {
 }  // namespace
 
 // numbers_cap 30: the oldest numbers beyond 30 are put away, as in the load the target names;
-// numbers_cap 0: every number the fight makes stays for its whole life (about 80 alive).
+// numbers_cap 0: every number the fight makes stays for its whole life (about 80 alive);
+// numbers_cap -1: no numbers at all, so the difference to the others is what they cost.
 BENCHMARK(BM_BusyAgainstIdleFrame)
     ->ArgName("numbers_cap")
     ->Arg(30)
     ->Arg(0)
+    ->Arg(-1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
