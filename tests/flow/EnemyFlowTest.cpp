@@ -109,10 +109,10 @@ TEST(EnemyFlowTest, DeathFadeOfOrdinaryAndChestMonsters) {
     f.random->PushInt(1);
     f.MoveTo(0, 0, 2);
     ASSERT_EQ(f.session->enemyInfo.curStats.chest_num, 1);
-    EXPECT_EQ(f.enemy->monsterSprite->sprite, "spec/1");
+    EXPECT_EQ(f.enemy->monsterSprite->sprite, "special/1");
     f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
-    EXPECT_EQ(f.enemy->monsterSprite->sprite, "spec/2");
+    EXPECT_EQ(f.enemy->monsterSprite->sprite, "special/2");
     f.app.RunSeconds(1.8f);
     EXPECT_EQ(f.enemy->monsterSprite->color.a, 255);
     EXPECT_EQ(f.enemy->gameObject().scale, (Vec2{1.0f, 1.0f}));

@@ -76,7 +76,7 @@ public:
         enemy->background = &world.CreateChild("Background").Add<SpriteRenderer>();
         enemy->stageNumDisplay = &hud.CreateChild("StageNum").Add<Text>();
         enemy->enemyNumDisplay = &hud.CreateChild("EnemyNum").Add<Text>();
-        for (int i = 0; i < EnemyInfo::NUM_SPEC_SPRITES; ++i) enemy->specSprites.push_back("spec/" + std::to_string(i));
+        for (int i = 0; i < EnemyInfo::NUM_SPEC_SPRITES; ++i) enemy->specSprites.push_back("special/" + std::to_string(i));
         for (int i = 0; i < EnemyInfo::NUM_TYPE_SPRITES; ++i) {
             enemy->strSprites.push_back("str/" + std::to_string(i));
             enemy->agilSprites.push_back("agil/" + std::to_string(i));
