@@ -1,6 +1,7 @@
 #include "scene/FightMenuBuilder.h"
 
 #include "core/GameController.h"
+#include "scene/StatsPanelsBuilder.h"
 #include "scene/Widgets.h"
 
 namespace bm {
@@ -11,7 +12,7 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
     GameObject& panel = MakeObject(canvas, "FightMenu", RectTransform::Fill());
     menu.panel = &panel;
     panel.Add<Image>(palette::Backdrop);
-    Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 340));
+    Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 480));
     MakeText(box.gameObject(), "FightMenuTitle", RectTransform::At(0, 14, 280, 40), "Menu", Heading(26));
     const float x = 40, w = 200, h = 54;
     MakeButton(box.gameObject(), "ResumeButton", RectTransform::At(x, 76, w, h), "Resume", ButtonStyle::Accept,
@@ -21,13 +22,17 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
                    game.CloseWindow();
                    if (menu.onSurrender) menu.onSurrender();
                });
-    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 216, w, h), "Quit", ButtonStyle::Decline,
+    MakeButton(box.gameObject(), "FightAchievementsButton", RectTransform::At(x, 216, w, h), "Achievements",
+               ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kAchievementsPanelName); });
+    MakeButton(box.gameObject(), "FightStatisticsButton", RectTransform::At(x, 286, w, h), "Statistics",
+               ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); });
+    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 356, w, h), "Quit", ButtonStyle::Decline,
                [&game] {
                    game.CloseWindow();
                    game.CheckQuitGame(0.0f);
                });
     TextStyle hint = Caption(12);
-    MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 290, 260, 36),
+    MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 428, 260, 36),
              "Your progress is saved after every change.", hint);
     panel.SetActive(false);
 }

@@ -21,9 +21,12 @@
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
+#include "scene/StatsPanelsBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 #include "scene/Widgets.h"
+#include "stats/AchievementsPanel.h"
 #include "stats/ScorePanel.h"
+#include "stats/StatsPanel.h"
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
 #include "ui/PopupDialog.h"
@@ -239,6 +242,8 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.score = &BuildScorePanel(canvas, game);
     s.player->scorePanel = &s.score->gameObject();
     game.scorePanel = &s.score->gameObject();
+    s.achievements = &BuildAchievementsPanel(canvas, game);
+    s.statsPanel = &BuildStatsPanel(canvas, game);
     StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
     s.player->stonesPopup = &stones;
     // The dialog comes last so it opens above everything.
@@ -297,7 +302,11 @@ bool GameScene::IsIdle() const {
     for (const Toaster* t : toasters)
         if (t && (t->timeRemaining() > 0.0f || !t->pending().empty())) return false;
     const GameObject* top = game->TopWindow();
-    if (top && top != game->mainMenu && top != game->classMenu && top != fightMenu.panel) return false;
+    const auto still = [this](const GameObject* w) {
+        return w == game->mainMenu || w == game->classMenu || w == fightMenu.panel ||
+               (statsPanel && w == &statsPanel->gameObject()) || (achievements && w == &achievements->gameObject());
+    };
+    if (top && !still(top)) return false;
     if (game->dynamicItems)
         for (auto& ch : game->dynamicItems->children())
             if (ch->activeSelf()) return false;

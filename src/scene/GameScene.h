@@ -21,6 +21,8 @@ class EnemyController;
 class AbilityController;
 class PopupDialog;
 class ScorePanel;
+class AchievementsPanel;
+class StatsPanel;
 class MainMenuController;
 class ClassMenuController;
 class ItemSprites;
@@ -37,6 +39,8 @@ public:
     AbilityController* ability = nullptr;
     PopupDialog* popup = nullptr;
     ScorePanel* score = nullptr;
+    AchievementsPanel* achievements = nullptr;
+    StatsPanel* statsPanel = nullptr;
     MainMenuController* mainMenu = nullptr;
     ClassMenuController* classMenu = nullptr;
     FightMenu fightMenu;

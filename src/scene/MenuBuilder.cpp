@@ -3,6 +3,7 @@
 #include "art/ArtCatalog.h"
 #include "core/GameController.h"
 #include "core/GameState.h"
+#include "scene/StatsPanelsBuilder.h"
 #include "scene/Widgets.h"
 #include "ui/ClassMenuController.h"
 #include "ui/MainMenuController.h"
@@ -64,8 +65,16 @@ MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
     menu.ultimate = &MakeModeButton(panel, "UltimateButton", 422, "Boss Lair", "A ladder of 25\nultimate bosses",
                                     ButtonStyle::Neutral, [&menu] { menu.StartUltimate(); }, menu.ultimateDesc);
 
+    // The record screens, found by name: the scene builds them after the menus.
+    GameObject& records = MakeObject(panel, "MainMenuRecordsRow", RectTransform::At(12, 530, 336, 48));
+    records.Add<CenteredRow>().spacing = 16.0f;
+    MakeButton(records, "AchievementsButton", RectTransform::At(0, 0, 132, 48), "Achievements", ButtonStyle::Neutral,
+               [&game, &canvas] { OpenPanelNamed(game, canvas, kAchievementsPanelName); }, 14);
+    MakeButton(records, "StatisticsButton", RectTransform::At(0, 0, 132, 48), "Statistics", ButtonStyle::Neutral,
+               [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); }, 14);
+
     // The bottom row centres whatever it shows (no leaderboards without a games service).
-    GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(12, 540, 336, 48));
+    GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(12, 586, 336, 48));
     row.Add<CenteredRow>().spacing = 16.0f;
     Button& boards = MakeButton(row, "LeaderboardsButton", RectTransform::At(0, 0, 132, 48), "Leaderboards",
                                 ButtonStyle::Neutral, [&game] { game.ShowLeaderboards(); }, 14);
