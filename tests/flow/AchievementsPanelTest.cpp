@@ -222,6 +222,34 @@ TEST_F(AchievementsPanelTest, EarnedRowsAndCountsOfLockedRows) {
     }
 }
 
+TEST_F(AchievementsPanelTest, DraggingTheListMovesTheWindow) {
+    OpenFromMenu();
+    // Drag upwards over the list in steps: 2370 units in all, the whole scroll range.
+    const Vec2 start{180, 540};
+    app.TouchDown(1, start);
+    app.RunFrames(1);
+    Vec2 at = start;
+    for (int i = 0; i < 60 && panel->firstItem < 31; ++i) {
+        at.y = start.y - 40.0f * float(i % 12 + 1);
+        if (i % 12 == 11) {
+            app.TouchMove(1, at);
+            app.RunFrames(1);
+            app.TouchUp(1, at);
+            app.RunFrames(1);
+            app.TouchDown(1, start);
+            app.RunFrames(1);
+            continue;
+        }
+        app.TouchMove(1, at);
+        app.RunFrames(1);
+        EXPECT_GE(panel->firstItem, 0);
+    }
+    app.TouchUp(1, at);
+    app.RunFrames(1);
+    ExpectWindow(31);
+    EXPECT_EQ(game->TopWindow(), &panel->gameObject());  // a drag is not a press of Back
+}
+
 TEST_F(AchievementsPanelTest, RowIgnoresNumbersPastTheList) {
     OpenFromMenu();
     AchievementItem& row = *panel->items[0];
