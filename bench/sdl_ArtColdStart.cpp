@@ -1,8 +1,6 @@
 // Cold start of the art: making every SVG text, rasterising every sprite once at the size a
 // 720 × 1280 window draws it (twice the layout size), and, for comparison, loading the same
 // pictures back from a cache of PNG files.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
+#include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SvgRaster.h"
 
 namespace {
@@ -20,11 +19,8 @@ constexpr float kWindowScale = 2.0f;
 // Rasterises one sprite at the window's scale and frees it; returns its pixel count.
 long RasteriseOnce(const std::string& id) {
     bm::art::SpriteSize size = *bm::art::SizeOf(id);
-    SDL_Surface* s = bm::sdl::RasteriseSvg(*bm::art::SvgFor(id), static_cast<int>(size.width * kWindowScale),
-                                           static_cast<int>(size.height * kWindowScale));
-    long pixels = s ? static_cast<long>(s->w) * s->h : 0;
-    SDL_FreeSurface(s);
-    return pixels;
+    return bm::sdl::RasteriseOnce(*bm::art::SvgFor(id), static_cast<int>(size.width * kWindowScale),
+                                  static_cast<int>(size.height * kWindowScale));
 }
 
 void BM_BuildAllSvgText(benchmark::State& state) {
@@ -83,11 +79,7 @@ void BM_LoadEverySpriteFromPngCache(benchmark::State& state) {
     }
     for (auto _ : state) {
         long pixels = 0;
-        for (const std::string& path : files) {
-            SDL_Surface* s = IMG_Load(path.c_str());
-            pixels += s ? static_cast<long>(s->w) * s->h : 0;
-            SDL_FreeSurface(s);
-        }
+        for (const std::string& path : files) pixels += bm::sdl::LoadPngOnce(path);
         benchmark::DoNotOptimize(pixels);
     }
     for (const std::string& path : files) std::remove(path.c_str());

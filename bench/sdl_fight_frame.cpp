@@ -16,11 +16,11 @@
 //
 //   bench_sdl_fight_frame            the benchmark
 //   bench_sdl_fight_frame --trace [cap]   ten seconds of the busy fight, one line a second
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +39,7 @@
 #include "core/Session.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SdlApp.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
@@ -115,7 +116,7 @@ struct BusyFight {
     int maxNumbers = 0;
     long taps = 0;
     long tapsSeen = 0;
-    Uint32 windowId = 0;
+    uint32_t windowId = 0;
     int width = 0, height = 0;
 
     void Sturdy() {
@@ -130,26 +131,14 @@ struct BusyFight {
         cs.xp = 0;  // no level-ups: they would reset the stats this fight runs on
         w.scene->enemy->maxHealth = w.scene->enemy->curHealth = 1'000'000'000'000;
     }
-    void PushButton(Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId;
-        e.button.which = 0;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = width / 2;
-        e.button.y = height / 2;
-        SDL_PushEvent(&e);
-    }
     // Everything but the frame itself: the presses and the fight's own changes.
     void Prepare() {
         ++frame;
         if (frame % 6 == 0) {
-            PushButton(SDL_MOUSEBUTTONDOWN);
+            bm::sdl::PushLeftButton(windowId, true, width / 2, height / 2);
             ++taps;
         } else if (frame % 6 == 1) {
-            PushButton(SDL_MOUSEBUTTONUP);
+            bm::sdl::PushLeftButton(windowId, false, width / 2, height / 2);
         }
         // The next hit kills; a fresh sturdy monster follows the fade.
         if (frame % 120 == 0) w.scene->enemy->curHealth = 1;
@@ -201,18 +190,6 @@ struct IdleFight {
     }
 };
 
-// The window SDL made last and the name of its renderer.
-SDL_Window* NewestWindow(std::string* rendererName) {
-    SDL_Window* newest = nullptr;
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* win = SDL_GetWindowFromID(id)) newest = win;
-    if (newest && rendererName) {
-        SDL_RendererInfo info{};
-        if (SDL_Renderer* r = SDL_GetRenderer(newest); r && SDL_GetRendererInfo(r, &info) == 0) *rendererName = info.name;
-    }
-    return newest;
-}
-
 struct Pair {
     explicit Pair(int maxNumbers) { busy->maxNumbers = maxNumbers; }
     std::unique_ptr<IdleFight> idle = std::make_unique<IdleFight>();
@@ -229,13 +206,10 @@ struct Pair {
             error = "no window for the busy fight, or its fight does not start";
             return false;
         }
-        SDL_Window* win = NewestWindow(&renderer);
-        if (!win) {
+        if (!bm::sdl::NewestWindow(&busy->windowId, &busy->width, &busy->height, &renderer)) {
             error = "no window";
             return false;
         }
-        busy->windowId = SDL_GetWindowID(win);
-        SDL_GetWindowSize(win, &busy->width, &busy->height);
         busy->Sturdy();
         // Steady state: the first kills, pieces and numbers, every sprite size rasterised once.
         for (int i = 0; i < 360; ++i) busy->Frame();

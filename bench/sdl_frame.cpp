@@ -4,7 +4,6 @@
 //
 //   bench_sdl_frame                      all benchmarks
 //   bench_sdl_frame --bare-first-frame   the bare program: one cleared frame, then quit
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +22,7 @@
 #include "scene/GameScene.h"
 #include "core/StartupController.h"
 #include "platform/Log.h"
+#include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SdlApp.h"
 
 extern char** environ;
@@ -33,50 +33,14 @@ long long SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The window size the game picks: about 85 % of the usable display height, 9:16.
-void GameWindowSize(int& w, int& h) {
-    SDL_Rect usable{0, 0, 720, 1280};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 720, 1280};
-    h = int(float(usable.h) * 0.85f);
-    w = h * 9 / 16;
-}
+using bm::sdl::BareWindow;
 
-struct BareWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool Open(bool vsync) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        int w = 0, h = 0;
-        GameWindowSize(w, h);
-        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window) return false;
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        return renderer != nullptr;
-    }
-    void ClearAndPresent() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0x11, 0x13, 0x1F, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-    }
-    ~BareWindow() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
+// The bare program: plain SDL calls only, reporting when its first frame was presented.
 int BareFirstFrame() {
-    BareWindow bare;
-    if (!bare.Open(true)) return 1;
-    bare.ClearAndPresent();
-    std::printf("first-frame %lld\n", SteadyNs());
-    std::fflush(stdout);
-    return 0;
+    return bm::sdl::RunBareFirstFrame([] {
+        std::printf("first-frame %lld\n", SteadyNs());
+        std::fflush(stdout);
+    });
 }
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
@@ -186,11 +150,8 @@ void BM_IdleFrame_Game(benchmark::State& state) {
     const long drawn = g.app.presentedFrames();
     int x = 10;
     for (auto _ : state) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x = (x + 1) % 200;
-        e.motion.y = 100;
-        SDL_PushEvent(&e);
+        x = (x + 1) % 200;
+        bm::sdl::PushMouseMotion(x, 100);
         g.app.Frame();
     }
     state.counters["drawn"] = double(g.app.presentedFrames() - drawn);
@@ -211,10 +172,7 @@ void BM_IdleFrameShown_Game(benchmark::State& state) {
         const long long t0 = SteadyNs();
         bare.ClearAndPresent();
         const long long t1 = SteadyNs();
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;
-        SDL_PushEvent(&e);
+        bm::sdl::PushWindowExposed();
         g.app.Frame();
         const long long t2 = SteadyNs();
         bareTimes.push_back(double(t1 - t0) * 1e-3);
