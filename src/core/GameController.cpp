@@ -10,6 +10,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SocialAPI.h"
 #include "platform/Engine.h"
+#include "ui/HelpPanel.h"
 #include "ui/PopupDialog.h"
 #include "ui/Toaster.h"
 
@@ -223,8 +224,9 @@ void GameController::ShowLeaderboards() {
 }
 
 void GameController::GotoHelpSection(const std::string& helpTitle) {
-    // The game has no help screen, so a request for a section opens nothing.
-    (void)helpTitle;
+    if (!help) return;
+    OpenPanel(&help->gameObject());
+    help->GotoItem(helpTitle);
 }
 
 }  // namespace bm

@@ -1,7 +1,7 @@
 // The game scene's controller: loads the saved state, decides on the first frame whether to
 // resume the saved fight or show the main menu, owns the stack of open windows and with it
 // the pause of the fight, starts new fights, handles the back key, and offers the main
-// dialog, two sound effects and the (empty) help and analytics hooks.
+// dialog, two sound effects, the way into the help screen and the (empty) analytics hooks.
 //
 // Other controllers reach it through the `game` pointer the scene gives them; there is no
 // global instance.
@@ -26,6 +26,7 @@ class EnemyController;
 class PopupDialog;
 class StonesPopup;
 class ObjectPool;
+class HelpPanel;
 
 // The advertising and consent hooks. The desktop game shows no adverts; every call is empty.
 class AdvertsHook {
@@ -68,6 +69,9 @@ public:
     // The player side's preparation and score panels, for the back-key rules.
     GameObject* prepPanel = nullptr;
     GameObject* scorePanel = nullptr;
+    // The settings and help screens the menus open; GotoHelpSection opens help at a section.
+    GameObject* settingsPanel = nullptr;
+    HelpPanel* help = nullptr;
 
     // Runs the three guarded loads (options, statistics, player state of the last class).
     // The scene builder calls it once every reference is set, before the first frame.

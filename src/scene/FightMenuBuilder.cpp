@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "scene/StatsPanelsBuilder.h"
 #include "scene/Widgets.h"
+#include "ui/HelpPanel.h"
 
 namespace bm {
 
@@ -12,7 +13,7 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
     GameObject& panel = MakeObject(canvas, "FightMenu", RectTransform::Fill());
     menu.panel = &panel;
     panel.Add<Image>(palette::Backdrop);
-    Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 480));
+    Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 550));
     MakeText(box.gameObject(), "FightMenuTitle", RectTransform::At(0, 14, 280, 40), "Menu", Heading(26));
     const float x = 40, w = 200, h = 54;
     MakeButton(box.gameObject(), "ResumeButton", RectTransform::At(x, 76, w, h), "Resume", ButtonStyle::Accept,
@@ -26,13 +27,21 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
                ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kAchievementsPanelName); });
     MakeButton(box.gameObject(), "FightStatisticsButton", RectTransform::At(x, 286, w, h), "Statistics",
                ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); });
-    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 356, w, h), "Quit", ButtonStyle::Decline,
+    // The settings and help screens open over the menu; their back buttons return to it.
+    const float half = (w - 8) / 2;
+    MakeButton(box.gameObject(), "FightSettingsButton", RectTransform::At(x, 356, half, h), "Settings",
+               ButtonStyle::Neutral, [&game] { game.OpenPanel(game.settingsPanel); }, 16);
+    MakeButton(box.gameObject(), "FightHelpButton", RectTransform::At(x + half + 8, 356, half, h), "Help",
+               ButtonStyle::Neutral, [&game] {
+                   if (game.help) game.OpenPanel(&game.help->gameObject());
+               }, 16);
+    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 426, w, h), "Quit", ButtonStyle::Decline,
                [&game] {
                    game.CloseWindow();
                    game.CheckQuitGame(0.0f);
                });
     TextStyle hint = Caption(12);
-    MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 428, 260, 36),
+    MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 498, 260, 36),
              "Your progress is saved after every change.", hint);
     panel.SetActive(false);
 }

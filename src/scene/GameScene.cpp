@@ -21,6 +21,7 @@
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
+#include "scene/SettingsBuilder.h"
 #include "scene/StatsPanelsBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 #include "scene/Widgets.h"
@@ -28,8 +29,10 @@
 #include "stats/ScorePanel.h"
 #include "stats/StatsPanel.h"
 #include "ui/ClassMenuController.h"
+#include "ui/HelpPanel.h"
 #include "ui/MainMenuController.h"
 #include "ui/PopupDialog.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StatusBar.h"
 #include "ui/Toaster.h"
 
@@ -246,6 +249,10 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.statsPanel = &BuildStatsPanel(canvas, game);
     StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
     s.player->stonesPopup = &stones;
+    s.settings = &BuildSettingsPanel(canvas, game);
+    game.settingsPanel = &s.settings->gameObject();
+    s.help = &BuildHelpPanel(canvas, game);
+    game.help = s.help;
     // The dialog comes last so it opens above everything.
     s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     game.mainPopup = s.popup;
@@ -304,7 +311,8 @@ bool GameScene::IsIdle() const {
     const GameObject* top = game->TopWindow();
     const auto still = [this](const GameObject* w) {
         return w == game->mainMenu || w == game->classMenu || w == fightMenu.panel ||
-               (statsPanel && w == &statsPanel->gameObject()) || (achievements && w == &achievements->gameObject());
+               (statsPanel && w == &statsPanel->gameObject()) || (achievements && w == &achievements->gameObject()) ||
+               w == game->settingsPanel || (help && w == &help->gameObject());
     };
     if (top && !still(top)) return false;
     if (game->dynamicItems)

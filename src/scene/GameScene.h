@@ -27,6 +27,8 @@ class MainMenuController;
 class ClassMenuController;
 class ItemSprites;
 class Toaster;
+class SettingsPanel;
+class HelpPanel;
 
 // Holds the scene's shared pieces for as long as the scene lives.
 class GameScene : public Component {
@@ -44,6 +46,8 @@ public:
     MainMenuController* mainMenu = nullptr;
     ClassMenuController* classMenu = nullptr;
     FightMenu fightMenu;
+    SettingsPanel* settings = nullptr;
+    HelpPanel* help = nullptr;
     GameObject* hud = nullptr;
     GameObject* pauseCover = nullptr;
     ItemSprites* itemSprites = nullptr;

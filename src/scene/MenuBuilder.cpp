@@ -6,6 +6,7 @@
 #include "scene/StatsPanelsBuilder.h"
 #include "scene/Widgets.h"
 #include "ui/ClassMenuController.h"
+#include "ui/HelpPanel.h"
 #include "ui/MainMenuController.h"
 
 namespace bm {
@@ -74,13 +75,23 @@ MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
                [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); }, 14);
 
     // The bottom row centres whatever it shows (no leaderboards without a games service).
-    GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(12, 586, 336, 48));
-    row.Add<CenteredRow>().spacing = 16.0f;
-    Button& boards = MakeButton(row, "LeaderboardsButton", RectTransform::At(0, 0, 132, 48), "Leaderboards",
-                                ButtonStyle::Neutral, [&game] { game.ShowLeaderboards(); }, 14);
+    GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(4, 586, 352, 48));
+    row.Add<CenteredRow>().spacing = 6.0f;
+    const auto rowButton = [&row](std::string name, float w, std::string caption, ButtonStyle style,
+                                  std::function<void()> onClick) -> Button& {
+        Button& b = MakeButton(row, std::move(name), RectTransform::At(0, 0, w, 48), std::move(caption), style,
+                               std::move(onClick), 14);
+        if (Text* t = ButtonCaption(b)) t->shrinkToFit = true;
+        return b;
+    };
+    Button& boards = rowButton("LeaderboardsButton", 112, "Leaderboards", ButtonStyle::Neutral,
+                               [&game] { game.ShowLeaderboards(); });
     menu.leaderboards = &boards.gameObject();
-    MakeButton(row, "QuitButton", RectTransform::At(0, 0, 132, 48), "Quit", ButtonStyle::Decline,
-               [&game] { game.CheckQuitGame(0.0f); }, 16);
+    rowButton("SettingsButton", 84, "Settings", ButtonStyle::Neutral, [&game] { game.OpenPanel(game.settingsPanel); });
+    rowButton("HelpButton", 68, "Help", ButtonStyle::Neutral, [&game] {
+        if (game.help) game.OpenPanel(&game.help->gameObject());
+    });
+    rowButton("QuitButton", 68, "Quit", ButtonStyle::Decline, [&game] { game.CheckQuitGame(0.0f); });
     panel.SetActive(false);
     return menu;
 }

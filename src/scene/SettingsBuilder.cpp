@@ -1,0 +1,167 @@
+#include "scene/SettingsBuilder.h"
+
+#include <string>
+
+#include "art/ArtCatalog.h"
+#include "core/GameController.h"
+#include "scene/Widgets.h"
+#include "ui/HelpPanel.h"
+#include "ui/SettingsPanel.h"
+
+namespace bm {
+
+using namespace widgets;
+
+namespace {
+
+constexpr Color kTrack = Color::Hex(0x11131F);
+constexpr float kBoxX = 16.0f;
+constexpr float kBoxW = 328.0f;
+constexpr float kRowX = 16.0f;
+constexpr float kRowW = kBoxW - 2.0f * kRowX;
+constexpr float kRowH = 48.0f;  // every control is at least a finger tall
+constexpr float kListX = 12.0f;
+constexpr float kListW = 336.0f;
+constexpr float kHeaderH = 48.0f;
+constexpr float kDescInset = 12.0f;
+
+// A full-screen window over everything below it: the night-blue ground with a dimmed scene
+// picture, its gold title and a back button at the bottom.
+GameObject& MakeScreen(GameObject& canvas, std::string name, std::string title, int background, GameController& game) {
+    GameObject& panel = MakeObject(canvas, std::move(name), RectTransform::Fill());
+    panel.Add<Image>(palette::Panel);  // takes every press below the window
+    const auto& backs = art::BackSprites();
+    if (!backs.empty()) {
+        Image& bg = MakeImage(panel, panel.name() + "Background", RectTransform::Fill(), backs[size_t(background) % backs.size()],
+                              Color::Hex(0x505870));
+        bg.preserveAspect = false;
+    }
+    TextStyle ts = Title(30);
+    ts.outline = true;
+    MakeText(panel, panel.name() + "Title", RectTransform::At(12, 20, 336, 48), std::move(title), ts);
+    GameObject* window = &panel;
+    MakeButton(panel, panel.name() + "BackButton", RectTransform::At(110, 572, 140, 50), "Back", ButtonStyle::Decline,
+               [&game, window] { game.CloseWindowIfTop(*window); });
+    return panel;
+}
+
+// A tick box filling a whole row: the box on the left, its label beside it.
+Toggle& MakeTickRow(GameObject& parent, const std::string& name, float y, std::string label) {
+    GameObject& row = MakeObject(parent, name, RectTransform::At(kRowX, y, kRowW, kRowH));
+    Toggle& toggle = row.Add<Toggle>();
+    MakeImage(row, name + "Box", RectTransform::At(0, 8, 32, 32), art::kCheckboxOff);
+    Image& check = MakeImage(row, name + "Check", RectTransform::At(0, 8, 32, 32), art::kCheckboxOn);
+    toggle.checkmark = &check.gameObject();
+    check.gameObject().SetActive(false);
+    MakeText(row, name + "Label", RectTransform::At(44, 0, kRowW - 44, kRowH), std::move(label), Body(15, HAlign::Left));
+    return toggle;
+}
+
+}  // namespace
+
+SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
+    GameObject& panel = MakeScreen(canvas, "SettingsPanel", "Settings", 2, game);
+    Image& box = MakePanel(panel, "SettingsBox", RectTransform::At(kBoxX, 84, kBoxW, 300));
+    GameObject& b = box.gameObject();
+    // The controls are set up before the panel's controller, so that setting them up saves nothing.
+    TextStyle section = Heading(18);
+    section.align = HAlign::Left;
+    MakeText(b, "SoundHeading", RectTransform::At(kRowX, 10, 200, 30), "Sound", section);
+    MakeText(b, "EffectsLabel", RectTransform::At(kRowX, 42, 200, 28), "Effects volume", Body(15, HAlign::Left));
+    TextStyle value = Heading(18);
+    value.align = HAlign::Right;
+    Text& effectsValue = MakeText(b, "EffectsValue", RectTransform::At(kRowX + kRowW - 80, 42, 80, 28), "", value);
+
+    GameObject& sliderObj = MakeObject(b, "EffectsSlider", RectTransform::At(kRowX, 70, kRowW, 44));
+    Slider& slider = sliderObj.Add<Slider>();
+    Image& track = MakeImage(sliderObj, "EffectsTrack", RectTransform::At(0, 17, kRowW, 10), "", kTrack);
+    track.preserveAspect = false;
+    track.cornerRadius = 5.0f;
+    track.outlineColor = palette::PanelEdge;
+    track.outlineWidth = 1.0f;
+    Image& fill = MakeImage(track.gameObject(), "EffectsFill", RectTransform::Fill(), "", palette::Gold);
+    fill.preserveAspect = false;
+    fill.cornerRadius = 5.0f;
+    slider.fill = &fill.gameObject();
+    Image& knob = MakeImage(sliderObj, "EffectsHandle", RectTransform::Centered(28, 28), "", palette::Body);
+    knob.preserveAspect = false;
+    knob.cornerRadius = 14.0f;
+    knob.outlineColor = palette::Gold;
+    knob.outlineWidth = 2.0f;
+    slider.handle = &knob.gameObject();
+
+    MakeText(b, "ConfirmHeading", RectTransform::At(kRowX, 126, 200, 30), "Options", section);
+    Toggle& buy = MakeTickRow(b, "ConfirmBuyToggle", 156, "Confirm before buying");
+    Toggle& sell = MakeTickRow(b, "ConfirmSellToggle", 198, "Confirm before selling");
+    Toggle& counters = MakeTickRow(b, "AbilityCountersToggle", 240, "Show ability counters");
+
+    TextStyle debug = Caption(12, HAlign::Left);
+    debug.valign = VAlign::Top;
+    Text& xdebug = MakeText(panel, "DebugText", RectTransform::At(kBoxX + 8, 396, kBoxW - 16, 160), "", debug);
+    xdebug.gameObject().SetActive(false);
+
+    SettingsPanel& settings = panel.Add<SettingsPanel>();
+    settings.game = &game;
+    settings.effectsVolume = &slider;
+    settings.effectsValue = &effectsValue;
+    settings.confirmBuy = &buy;
+    settings.confirmSell = &sell;
+    settings.abilityCounters = &counters;
+    settings.xdebug = &xdebug;
+    SettingsPanel* s = &settings;
+    slider.onValueChanged.push_back([s](float) { s->SaveSettings(); });
+    for (Toggle* t : {&buy, &sell, &counters}) t->onValueChanged.push_back([s](bool) { s->SaveSettings(); });
+    panel.SetActive(false);
+    return settings;
+}
+
+HelpPanel& BuildHelpPanel(GameObject& canvas, GameController& game) {
+    GameObject& panel = MakeScreen(canvas, "HelpPanel", "Help", 3, game);
+    GameObject& list = MakeObject(panel, "HelpList", RectTransform::At(kListX, 76, kListW, 484));
+    ScrollView& scroll = list.Add<ScrollView>();
+    GameObject& contents = MakeObject(list, "HelpContents", RectTransform::Fill());
+    LayoutGroup& layout = contents.Add<LayoutGroup>();
+    layout.spacing = 8.0f;
+    scroll.content = &contents;
+    GameObject& spacer = MakeObject(panel, "HelpBottomPadding", RectTransform::At(0, 0, kListW, 24));
+
+    HelpPanel& help = panel.Add<HelpPanel>();
+    help.scrollbar = &scroll;
+    help.contents = &contents;
+    help.bottomPadding = &spacer;
+    help.helpItemTemplate = [](GameObject& parent) -> GameObject& {
+        Image& section = MakePanel(parent, "HelpItem", RectTransform::At(0, 0, kListW, kHeaderH));
+        GameObject& o = section.gameObject();
+        HelpItemController& item = o.Add<HelpItemController>();
+        item.openSprite = std::string(art::kArrowOpen);
+        item.closeSprite = std::string(art::kArrowClose);
+        item.headerHeight = kHeaderH;
+        item.descWidth = kListW - 2.0f * kDescInset;
+
+        GameObject& header = MakeObject(o, "HelpItemHeader", RectTransform::At(0, 0, kListW, kHeaderH));
+        header.rect.anchorMax = {1.0f, 0.0f};
+        header.rect.sizeDelta = {0.0f, kHeaderH};
+        header.Add<HelpItemHeader>().item = &item;
+        TextStyle ts = Heading(20);
+        ts.align = HAlign::Left;
+        item.title = &MakeText(header, "HelpItemTitle", RectTransform::Fill(0, 0, 48, 0), "", ts);
+        Image& arrow = MakeImage(header, "HelpItemArrow", RectTransform::At(0, 0, 28, 28), art::kArrowOpen);
+        arrow.gameObject().rect.anchorMin = arrow.gameObject().rect.anchorMax = {1.0f, 0.5f};
+        arrow.gameObject().rect.pivot = {1.0f, 0.5f};
+        arrow.gameObject().rect.anchoredPosition = {-12.0f, 0.0f};
+        item.openClose = &arrow;
+
+        TextStyle body = Body(15, HAlign::Left);
+        body.valign = VAlign::Top;
+        Text& desc = MakeText(o, "HelpItemDesc", RectTransform::At(kDescInset, kHeaderH, kListW - 2.0f * kDescInset, 0), "", body);
+        desc.gameObject().rect.anchorMax = {1.0f, 0.0f};
+        desc.gameObject().rect.sizeDelta.x = -2.0f * kDescInset;
+        item.desc = &desc;
+        return o;
+    };
+    help.Create();
+    panel.SetActive(false);
+    return help;
+}
+
+}  // namespace bm
