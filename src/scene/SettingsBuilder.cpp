@@ -72,9 +72,12 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     value.align = HAlign::Right;
     Text& effectsValue = MakeText(b, "EffectsValue", RectTransform::At(kRowX + kRowW - 80, 42, 80, 28), "", value);
 
-    GameObject& sliderObj = MakeObject(b, "EffectsSlider", RectTransform::At(kRowX, 70, kRowW, 44));
+    // The knob's centre runs from end to end of the track, so the knob stays inside the box.
+    constexpr float knob = 28.0f;
+    const float sliderW = kRowW - knob;
+    GameObject& sliderObj = MakeObject(b, "EffectsSlider", RectTransform::At(kRowX + knob / 2, 70, sliderW, 44));
     Slider& slider = sliderObj.Add<Slider>();
-    Image& track = MakeImage(sliderObj, "EffectsTrack", RectTransform::At(0, 17, kRowW, 10), "", kTrack);
+    Image& track = MakeImage(sliderObj, "EffectsTrack", RectTransform::At(0, 17, sliderW, 10), "", kTrack);
     track.preserveAspect = false;
     track.cornerRadius = 5.0f;
     track.outlineColor = palette::PanelEdge;
@@ -83,12 +86,12 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     fill.preserveAspect = false;
     fill.cornerRadius = 5.0f;
     slider.fill = &fill.gameObject();
-    Image& knob = MakeImage(sliderObj, "EffectsHandle", RectTransform::Centered(28, 28), "", palette::Body);
-    knob.preserveAspect = false;
-    knob.cornerRadius = 14.0f;
-    knob.outlineColor = palette::Gold;
-    knob.outlineWidth = 2.0f;
-    slider.handle = &knob.gameObject();
+    Image& handle = MakeImage(sliderObj, "EffectsHandle", RectTransform::Centered(knob, knob), "", palette::Body);
+    handle.preserveAspect = false;
+    handle.cornerRadius = knob / 2;
+    handle.outlineColor = palette::Gold;
+    handle.outlineWidth = 2.0f;
+    slider.handle = &handle.gameObject();
 
     MakeText(b, "ConfirmHeading", RectTransform::At(kRowX, 126, 200, 30), "Options", section);
     Toggle& buy = MakeTickRow(b, "ConfirmBuyToggle", 156, "Confirm before buying");
