@@ -42,8 +42,6 @@ using namespace widgets;
 
 namespace {
 
-constexpr Color kCoinColor = Color::Hex(0xFFD23A);
-constexpr Color kGemColor = Color::Hex(0x6FE3FF);
 constexpr float kWorldWidth = camera::kCanvasWidth / camera::kUnitsPerWorld;
 
 // A pooled floating number: a world-space text with a body that flies up and fades.
@@ -126,8 +124,8 @@ void BuildWorld(GameScene& s, Engine& engine) {
     dropperObj.Add<AudioSource>(std::string(art::kCoinSound));
     CoinDropper& dropper = dropperObj.Add<CoinDropper>(session);
     dropper.game = &game;
-    dropper.coinTemplate = PiecePrefab("Coin", art::kCoinPiece, kCoinColor, &game.floatingNumbers);
-    dropper.gemTemplate = PiecePrefab("Gem", art::kGemPiece, kGemColor, &game.floatingNumbers);
+    dropper.coinTemplate = PiecePrefab("Coin", art::kCoinPiece, palette::Coin, &game.floatingNumbers);
+    dropper.gemTemplate = PiecePrefab("Gem", art::kGemPiece, palette::Gem, &game.floatingNumbers);
     enemy.coinDropper = &dropper;
 }
 
