@@ -16,6 +16,8 @@
 //
 //   bench_sdl_fight_frame            the benchmark
 //   bench_sdl_fight_frame --trace [cap]   ten seconds of the busy fight, one line a second
+//   bench_sdl_fight_frame --screenshot FILE.png [frames]   the busy fight (30 numbers at most)
+//                                    after its warm-up and `frames` more (default 30), as a PNG
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -323,6 +325,23 @@ int main(int argc, char** argv) {
                         b.frame, double(ns) / 60e3, b.w.Alive("Coin"), b.w.Alive("Gem"), b.w.Alive("FloatingNumber"), b.tapsSeen,
                         b.taps, b.w.audio.plays[std::string(bm::art::kMonsterHitSound)], b.w.state().stageNum,
                         b.w.state().waveNum, b.w.state().enemyNum);
+        }
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--screenshot") == 0) {
+        Pair p(30);
+        if (!p.Open()) {
+            std::fprintf(stderr, "%s\n", p.error.c_str());
+            return 1;
+        }
+        BusyFight& b = *p.busy;
+        const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
+        for (int i = 0; i < frames; ++i) b.Frame();
+        b.w.app.RequestScreenshot(argv[2]);
+        for (int i = 0; i < 5 && !b.w.app.screenshotWritten(); ++i) b.Frame();
+        if (!b.w.app.screenshotWritten()) {
+            std::fprintf(stderr, "no screenshot written\n");
+            return 1;
         }
         return 0;
     }

@@ -225,7 +225,9 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 
     // Texts in the world (floating numbers): centred on their object, the object's world scale
-    // giving layout units per font unit, the rectangle's size from its sizeDelta.
+    // giving layout units per font unit, the rectangle's size from its sizeDelta. Outlined
+    // numbers go into one batch from the glyph atlas; any other text is drawn on its own, after
+    // the batch so far, so the order stays the tree order.
     for (const Text* t : worldTexts) {
         const GameObject& o = t->gameObject();
         const float k = std::fabs(o.WorldScale().y) * camera::kUnitsPerWorld;
@@ -233,8 +235,12 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         const Vec2 c = camera::WorldToCanvas(o.WorldPosition());
         const Vec2 size = o.rect.sizeDelta * k;
         const Rect r{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
-        texts_.Draw(*t, view_.ToPixels(r), view_.scale * k, 1.0f);
+        const SDL_FRect box = view_.ToPixels(r);
+        if (texts_.QueueBatched(*t, box, view_.scale * k, 1.0f)) continue;
+        texts_.DrawBatch();
+        texts_.Draw(*t, box, view_.scale * k, 1.0f);
     }
+    texts_.DrawBatch();
 }
 
 void SceneRenderer::DrawUi(const GameObject& o, float alpha, Clip clip) {

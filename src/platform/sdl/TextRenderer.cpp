@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -216,6 +217,7 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize,
 
 TextRenderer::~TextRenderer() {
     for (auto& [text, layout] : cache_) Free(layout);
+    if (atlas_) SDL_DestroyTexture(atlas_);
 }
 
 void TextRenderer::Free(Layout& layout) {
@@ -412,7 +414,175 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
     std::stable_partition(layout.pieces.begin(), layout.pieces.end(), [](const Piece& p) { return p.outline; });
 }
 
+namespace {
+
+// The atlas texture's size (or the renderer's largest, when smaller).
+constexpr int kAtlasWidth = 2048;
+constexpr int kAtlasHeight = 2048;
+
+}  // namespace
+
+bool TextRenderer::Allocate(int w, int h, SDL_Rect& out) {
+    const int columns = (w + kAtlasColumn - 1) / kAtlasColumn;
+    const int perShelf = atlasW_ / kAtlasColumn;
+    if (columns > perShelf || h > atlasH_) return false;
+    auto take = [&](Shelf& shelf) {
+        int run = 0;
+        for (int c = 0; c < perShelf; ++c) {
+            run = shelf.taken[size_t(c)] ? 0 : run + 1;
+            if (run == columns) {
+                const int first = c + 1 - columns;
+                for (int k = first; k <= c; ++k) shelf.taken[size_t(k)] = true;
+                ++shelf.entries;
+                out = SDL_Rect{first * kAtlasColumn, shelf.y, w, h};
+                return true;
+            }
+        }
+        return false;
+    };
+    for (Shelf& shelf : shelves_)
+        if (shelf.h == h && take(shelf)) return true;
+    int bottom = 0;
+    for (const Shelf& shelf : shelves_) bottom = std::max(bottom, shelf.y + shelf.h);
+    if (bottom + h <= atlasH_) {
+        shelves_.push_back(Shelf{bottom, h, std::vector<bool>(size_t(perShelf), false), 0});
+        return take(shelves_.back());
+    }
+    // An emptied band of another size (the window was resized) takes the new size.
+    for (Shelf& shelf : shelves_)
+        if (shelf.entries == 0 && shelf.h >= h) {
+            shelf.h = h;
+            return take(shelf);
+        }
+    return false;
+}
+
+void TextRenderer::Release(const SDL_Rect& cell) {
+    const int y = cell.y - 1;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.y != y) continue;
+        const int first = (cell.x - 1) / kAtlasColumn;
+        const int columns = (cell.w + 2 + kAtlasColumn - 1) / kAtlasColumn;
+        for (int k = first; k < first + columns && k < int(shelf.taken.size()); ++k) shelf.taken[size_t(k)] = false;
+        --shelf.entries;
+        return;
+    }
+}
+
+void TextRenderer::Quad(const SDL_Rect& cell, float x, float y, SDL_Color colour) {
+    const int base = int(batch_.size());
+    const float w = float(cell.w), h = float(cell.h);
+    const float u0 = float(cell.x), v0 = float(cell.y);
+    batch_.push_back({{x, y}, colour, {u0, v0}});
+    batch_.push_back({{x + w, y}, colour, {u0 + w, v0}});
+    batch_.push_back({{x + w, y + h}, colour, {u0 + w, v0 + h}});
+    batch_.push_back({{x, y + h}, colour, {u0, v0 + h}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+}
+
+bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale, float alpha) {
+    if (!t.outline || t.shadow || t.shrinkToFit || t.text.empty() || box.w <= 0.0f || atlasFailed_) return false;
+    const std::vector<TextRun>& runs = t.Runs();
+    if (runs.size() != 1 || runs[0].color || runs[0].bold || runs[0].italic || runs[0].text.empty()) return false;
+    const std::string& text = runs[0].text;
+    if (text.find_first_of(" \n") != std::string::npos) return false;
+    const float a = alpha * float(t.color.a) / 255.0f;
+    if (a <= 0.0f) return true;
+
+    if (!atlas_) {
+        atlasW_ = kAtlasWidth;
+        atlasH_ = kAtlasHeight;
+        if (SDL_RendererInfo info{}; SDL_GetRendererInfo(renderer_, &info) == 0) {
+            if (info.max_texture_width > 0) atlasW_ = std::min(atlasW_, info.max_texture_width);
+            if (info.max_texture_height > 0) atlasH_ = std::min(atlasH_, info.max_texture_height);
+        }
+        atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasW_, atlasH_);
+        if (!atlas_) {
+            atlasFailed_ = true;
+            if (log_) log_->Write(std::string("Cannot make the text atlas: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+    }
+
+    // The picture and layout of a one-line text of one piece, as Build makes them.
+    const int px = std::max(4, int(std::lround(t.fontSize * scale)));
+    const int outline = std::max(1, int(std::lround(scale)));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "|%d|%d|%d%d", px, outline, int(t.face), t.bold);
+    std::string key = text + buf;
+    AtlasEntry& entry = atlasEntries_[&t];
+    if (entry.key != key) {
+        if (entry.cell.w > 0) Release(entry.cell);
+        entry = AtlasEntry{};
+        TTF_Font* font = fonts_.Get(t.face, t.bold, false, px);
+        TTF_Font* outlineFont = fonts_.Get(t.face, t.bold, false, px, outline);
+        SDL_Surface* picture = font && outlineFont ? OutlinedSurface(outlineFont, font, text, SDL_Color{255, 255, 255, 255}, outline)
+                                                   : nullptr;
+        SDL_Surface* padded = picture ? SDL_CreateRGBSurfaceWithFormat(0, picture->w + 2, picture->h + 2, 32, SDL_PIXELFORMAT_ARGB8888)
+                                      : nullptr;
+        SDL_Rect slot{};
+        bool ok = padded && Allocate(padded->w, padded->h, slot);
+        if (ok) {
+            SDL_FillRect(padded, nullptr, 0);
+            SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+            SDL_Rect at{1, 1, picture->w, picture->h};
+            ok = SDL_BlitSurface(picture, nullptr, padded, &at) == 0 &&
+                 SDL_UpdateTexture(atlas_, &slot, padded->pixels, padded->pitch) == 0;
+            entry.cell = SDL_Rect{slot.x + 1, slot.y + 1, picture->w, picture->h};
+            entry.lineWidth = Measure(font, text);
+            entry.lineHeight = TTF_FontLineSkip(font);
+            entry.outline = outline;
+            if (!ok) Release(entry.cell);
+        }
+        SDL_FreeSurface(padded);
+        SDL_FreeSurface(picture);
+        if (!ok) {
+            atlasEntries_.erase(&t);
+            return false;
+        }
+        entry.key = std::move(key);
+    }
+    entry.used = true;
+
+    const int width = int(std::lround(box.w));
+    const int height = int(std::lround(box.h));
+    const int lineHeight = std::max(1, int(std::lround(float(entry.lineHeight) * t.lineSpacing)));
+    int y = 0;
+    if (t.valign == VAlign::Middle) y = (height - lineHeight) / 2;
+    else if (t.valign == VAlign::Bottom) y = height - lineHeight;
+    int x0 = 0;
+    if (t.align == HAlign::Center) x0 = (width - entry.lineWidth) / 2;
+    else if (t.align == HAlign::Right) x0 = width - entry.lineWidth;
+    const Uint8 alphaByte = Uint8(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    Quad(entry.cell, std::round(box.x) + float(x0 - entry.outline), std::round(box.y) + float(y - entry.outline),
+         SDL_Color{t.color.r, t.color.g, t.color.b, alphaByte});
+    return true;
+}
+
+void TextRenderer::DrawBatch() {
+    if (!batch_.empty() && atlas_) {
+        const float su = 1.0f / float(atlasW_), sv = 1.0f / float(atlasH_);
+        for (SDL_Vertex& v : batch_) {
+            v.tex_coord.x *= su;
+            v.tex_coord.y *= sv;
+        }
+        SDL_RenderGeometry(renderer_, atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
+    }
+    batch_.clear();
+    batchIndices_.clear();
+}
+
 void TextRenderer::EndFrame() {
+    for (auto it = atlasEntries_.begin(); it != atlasEntries_.end();) {
+        if (!it->second.used) {
+            Release(it->second.cell);
+            it = atlasEntries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!it->second.used) {
             Free(it->second);

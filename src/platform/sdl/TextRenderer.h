@@ -1,6 +1,8 @@
 // Text for the SDL backend: fonts found through fontconfig and opened with SDL_ttf, rich-text
 // runs laid out in a rectangle (line breaks, word wrap, alignment, shrink to fit), and each
-// laid-out text kept as textures until its content, size, colour or box changes.
+// laid-out text kept as textures until its content, size, colour or box changes. Outlined
+// texts of one piece (the fight's floating numbers) can instead be kept in one atlas texture
+// and all of a frame drawn in one batch.
 #pragma once
 
 #include <SDL.h>
@@ -58,6 +60,14 @@ public:
     void EndFrame();
     size_t cachedTexts() const { return cache_.size(); }
 
+    // Queues an outlined text of one piece (one line of one style, no shadow, no shrinking:
+    // the fight's floating numbers) for the next DrawBatch, looking as Draw would draw it. False,
+    // queueing nothing, for any other text, or when the atlas has no room: Draw draws it.
+    bool QueueBatched(const Text& text, const SDL_FRect& box, float scale, float alpha);
+    // Draws the queued texts, in the order queued, in one call, and empties the queue.
+    void DrawBatch();
+    size_t atlasTexts() const { return atlasEntries_.size(); }
+
 private:
     struct Piece {
         SDL_Texture* texture = nullptr;
@@ -74,10 +84,39 @@ private:
     void Build(Layout& layout, const Text& text, const SDL_FRect& box, float scale);
     void Free(Layout& layout);
 
+    // A batched text's picture in the atlas: its fill in white over its outline, coloured
+    // and faded by the vertices that draw it.
+    struct AtlasEntry {
+        std::string key;
+        SDL_Rect cell{};  // the picture, inside a one-pixel clear border
+        int lineWidth = 0, lineHeight = 0, outline = 0;
+        bool used = true;
+    };
+    // A band of the atlas holding pictures of one height, in columns of kAtlasColumn pixels.
+    struct Shelf {
+        int y = 0, h = 0;
+        std::vector<bool> taken;
+        int entries = 0;
+    };
+    static constexpr int kAtlasColumn = 8;
+    bool Allocate(int w, int h, SDL_Rect& out);
+    void Release(const SDL_Rect& cell);
+    void Quad(const SDL_Rect& cell, float x, float y, SDL_Color colour);
+
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     Log* log_;
     std::unordered_map<const Text*, Layout> cache_;
+
+    // The atlas: one texture, allocated once, its pictures kept while their texts are drawn.
+    SDL_Texture* atlas_ = nullptr;
+    int atlasW_ = 0, atlasH_ = 0;
+    bool atlasFailed_ = false;
+    std::vector<Shelf> shelves_;
+    std::unordered_map<const Text*, AtlasEntry> atlasEntries_;
+    // Queued vertices, positions in pixels and texture coordinates in atlas pixels until drawn.
+    std::vector<SDL_Vertex> batch_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace bm::sdl
