@@ -15,17 +15,12 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/Offscreen.h"
+#include "scene/GameAssets.h"
 #include "scene/AbilityBarBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 
 namespace bm {
 namespace {
-
-AssetSource GameAssets() {
-    AssetSource a;
-    a.svg = [](std::string_view id) { return art::SvgFor(id); };
-    return a;
-}
 
 // The bar and the stones dialog on an empty canvas, drawn with the game's own art.
 class AbilityBarRenderTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Offscreen.h"
+#include "scene/GameAssets.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
@@ -18,14 +19,6 @@
 
 namespace bm {
 namespace {
-
-AssetSource Assets() {
-    AssetSource a;
-    a.svg = [](std::string_view id) { return art::SvgFor(id); };
-    a.sound = [](std::string_view clip, int rate) { return art::Synthesize(clip, rate); };
-    a.clipIds = [] { return art::SoundClipIds(); };
-    return a;
-}
 
 // Counts pixels that differ from the panel's own fill: text, lines, the bar.
 int DetailPixels(const sdl::RgbaImage& img, int y0, int y1) {
@@ -71,7 +64,7 @@ TEST(ScoreRenderTest, ScoreScreenAndRankDialogDraw) {
     StepFrames(engine, 2, true);
     StepFrames(engine, 120);
 
-    const AssetSource assets = Assets();  // the renderer keeps a reference
+    const AssetSource assets = GameAssets();
     sdl::OffscreenRenderer renderer(assets);
     ASSERT_TRUE(renderer.ok());
     const char* dir = std::getenv("BM_RENDER_DIR");

@@ -9,6 +9,8 @@
 #include "core/Session.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Offscreen.h"
+#include "render/RenderSupport.h"
+#include "scene/GameAssets.h"
 #include "scene/StatsPanelsBuilder.h"
 #include "stats/AchievementsPanel.h"
 #include "stats/StatsPanel.h"
@@ -16,24 +18,9 @@
 namespace bm {
 namespace {
 
-AssetSource Assets() {
-    AssetSource a;
-    a.svg = [](std::string_view id) { return art::SvgFor(id); };
-    a.sound = [](std::string_view clip, int rate) { return art::Synthesize(clip, rate); };
-    a.clipIds = [] { return art::SoundClipIds(); };
-    return a;
-}
-
 // Pixels of a canvas rectangle (on a 360 x 640 target) close to a colour.
 int CountNear(const sdl::RgbaImage& img, const Rect& r, Color want, int tolerance = 24) {
-    int n = 0;
-    for (int y = int(r.y); y < int(r.Bottom()); ++y)
-        for (int x = int(r.x); x < int(r.Right()); ++x) {
-            const Color c = img.At(x, y);
-            n += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-                 std::abs(c.b - want.b) <= tolerance;
-        }
-    return n;
+    return test::CountNear(img, r, want, tolerance);
 }
 
 // Dark pixels of a canvas rectangle: a locked icon is drawn half see-through over the light
@@ -61,7 +48,7 @@ TEST(StatsPanelsRenderTest, EarnedRowsInColourLockedRowsGreyWithPadlock) {
     game.OpenPanel(&panel.gameObject());
     engine.Step(1.0f / 60.0f, FrameInput{});
 
-    const AssetSource assets = Assets();  // the renderer keeps a reference
+    const AssetSource assets = GameAssets();
     sdl::OffscreenRenderer renderer(assets);
     ASSERT_TRUE(renderer.ok());
     const char* dir = std::getenv("BM_RENDER_DIR");

@@ -6,21 +6,14 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/sdl/Offscreen.h"
+#include "render/RenderSupport.h"
 
 namespace bm {
 namespace {
 
-constexpr Color kBlue = Color::Hex(0x0000FF);
+using test::CountNear;
 
-int CountNear(const sdl::RgbaImage& img, const Rect& px, Color want, int tolerance) {
-    int n = 0;
-    for (int y = int(px.y); y < int(px.Bottom()); ++y)
-        for (int x = int(px.x); x < int(px.Right()); ++x) {
-            const Color c = img.At(x, y);
-            n += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
-        }
-    return n;
-}
+constexpr Color kBlue = Color::Hex(0x0000FF);
 
 // White outlined figures over blue, once fully shown and once in a group at half opacity.
 class TextOutlineRenderTest : public testing::Test {

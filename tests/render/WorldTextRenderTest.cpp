@@ -9,21 +9,14 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/Offscreen.h"
+#include "render/RenderSupport.h"
 
 namespace bm {
 namespace {
 
-constexpr Color kBackground = Color::Hex(0x11131F);
+using test::CountNear;
 
-int CountNear(const sdl::RgbaImage& img, const Rect& px, Color want, int tolerance) {
-    int n = 0;
-    for (int y = int(px.y); y < int(px.Bottom()); ++y)
-        for (int x = int(px.x); x < int(px.Right()); ++x) {
-            const Color c = img.At(x, y);
-            n += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
-        }
-    return n;
-}
+constexpr Color kBackground = Color::Hex(0x11131F);
 
 Color Over(Color fill, float alpha, Color under) {
     auto mix = [alpha](uint8_t a, uint8_t b) { return uint8_t(float(a) * alpha + float(b) * (1.0f - alpha) + 0.5f); };
