@@ -65,7 +65,6 @@ protected:
     }
 
     Engine engine;
-    // The renderer keeps a reference to it.
     AssetSource assets = GameAssets();
     MemoryLog log;
     std::unique_ptr<Session> session;
