@@ -12,8 +12,8 @@
 
 #include "BuildConfig.h"
 #include "art/ArtCatalog.h"
-#include "core/Session.h"
-#include "core/StartupController.h"
+#include "model/Session.h"
+#include "flow/StartupController.h"
 #include "persistence/DesktopSession.h"
 #include "platform/SceneLoad.h"
 #include "scene/GameAssets.h"

@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameState.h"
-#include "core/Ranks.h"
-#include "core/Session.h"
-#include "core/StartupController.h"
+#include "model/GameState.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
+#include "flow/StartupController.h"
 #include "persistence/DesktopSession.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
-#include "scene/Bot.h"
+#include "tools/Bot.h"
 #include "scene/GameScene.h"
 
 namespace {

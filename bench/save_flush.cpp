@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Session.h"
-#include "items/ItemInfo.h"
+#include "model/Session.h"
+#include "model/ItemInfo.h"
 #include "persistence/SaveData.h"
 #include "persistence/SqliteStore.h"
 

@@ -32,20 +32,20 @@
 #include <vector>
 
 #include "art/SoundRecipes.h"
-#include "battle/CoinController.h"
-#include "battle/EnemyController.h"
-#include "battle/FloatingNumber.h"
-#include "battle/ObjectPool.h"
-#include "battle/PlayerController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "screens/battle/CoinController.h"
+#include "screens/battle/EnemyController.h"
+#include "screens/battle/FloatingNumber.h"
+#include "screens/battle/ObjectPool.h"
+#include "screens/battle/PlayerController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SdlApp.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
-#include "ui/Toaster.h"
+#include "screens/ui/Toaster.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Session.h"
+#include "model/Session.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
-#include "core/StartupController.h"
+#include "flow/StartupController.h"
 #include "platform/Log.h"
 #include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SdlApp.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Session.h"
+#include "model/Session.h"
 
 namespace bm {
 

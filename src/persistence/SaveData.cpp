@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BuildConfig.h"
-#include "core/Ranks.h"
-#include "core/Session.h"
-#include "items/ItemInfo.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
+#include "model/ItemInfo.h"
 #include "persistence/SocialAPI.h"
 #include "platform/Codecs.h"
 

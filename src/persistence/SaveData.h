@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/GameState.h"
+#include "model/GameState.h"
 #include "persistence/Packer.h"
 
 namespace bm {

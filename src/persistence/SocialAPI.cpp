@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/Session.h"
+#include "model/Session.h"
 
 namespace bm {
 

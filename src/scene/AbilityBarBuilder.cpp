@@ -1,9 +1,9 @@
 #include "scene/AbilityBarBuilder.h"
 
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
+#include "flow/GameController.h"
 #include "platform/Audio.h"
 #include "scene/ItemImageBuilder.h"
 #include "scene/Widgets.h"

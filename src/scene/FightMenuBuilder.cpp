@@ -1,17 +1,18 @@
 #include "scene/FightMenuBuilder.h"
 
-#include "core/GameController.h"
-#include "scene/StatsPanelsBuilder.h"
+#include "flow/GameController.h"
 #include "scene/Widgets.h"
-#include "ui/HelpPanel.h"
+#include "screens/ui/Window.h"
 
 namespace bm {
 
 using namespace widgets;
 
-void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
+void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu, const MenuScreens& screens) {
     GameObject& panel = MakeObject(canvas, "FightMenu", RectTransform::Fill());
-    menu.panel = &panel;
+    panel.SetActive(false);
+    menu.panel = &panel.Add<Window>();
+    menu.panel->game = &game;
     panel.Add<Image>(palette::Backdrop);
     Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 550));
     MakeText(box.gameObject(), "FightMenuTitle", RectTransform::At(0, 14, 280, 40), "Menu", Heading(26));
@@ -24,17 +25,15 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
                    if (menu.onSurrender) menu.onSurrender();
                });
     MakeButton(box.gameObject(), "FightAchievementsButton", RectTransform::At(x, 216, w, h), "Achievements",
-               ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kAchievementsPanelName); });
+               ButtonStyle::Neutral, [&game, win = screens.achievements] { game.OpenWindow(*win); });
     MakeButton(box.gameObject(), "FightStatisticsButton", RectTransform::At(x, 286, w, h), "Statistics",
-               ButtonStyle::Neutral, [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); });
+               ButtonStyle::Neutral, [&game, win = screens.stats] { game.OpenWindow(*win); });
     // The settings and help screens open over the menu; their back buttons return to it.
     const float half = (w - 8) / 2;
     MakeButton(box.gameObject(), "FightSettingsButton", RectTransform::At(x, 356, half, h), "Settings",
-               ButtonStyle::Neutral, [&game] { game.OpenPanel(game.settingsPanel); }, 16);
+               ButtonStyle::Neutral, [&game, win = screens.settings] { game.OpenWindow(*win); }, 16);
     MakeButton(box.gameObject(), "FightHelpButton", RectTransform::At(x + half + 8, 356, half, h), "Help",
-               ButtonStyle::Neutral, [&game] {
-                   if (game.help) game.OpenPanel(&game.help->gameObject());
-               }, 16);
+               ButtonStyle::Neutral, [&game, win = screens.help] { game.OpenWindow(*win); }, 16);
     MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 426, w, h), "Quit", ButtonStyle::Decline,
                [&game] {
                    game.CloseWindow();
@@ -43,7 +42,6 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu) {
     TextStyle hint = Caption(12);
     MakeText(box.gameObject(), "FightMenuHint", RectTransform::At(10, 498, 260, 36),
              "Your progress is saved after every change.", hint);
-    panel.SetActive(false);
 }
 
 }  // namespace bm

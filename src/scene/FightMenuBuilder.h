@@ -5,19 +5,21 @@
 #include <functional>
 
 #include "platform/Object.h"
+#include "scene/MenuBuilder.h"
 
 namespace bm {
 
 class GameController;
+class Window;
 
 struct FightMenu {
-    GameObject* panel = nullptr;
+    Window* panel = nullptr;
     // Called by "End Fight"; the scene wires it to the player side's surrender question.
     std::function<void()> onSurrender;
 };
 
 // Builds the panel, hidden, and fills menu in; menu must outlive the panel, whose End Fight
 // button reads its onSurrender.
-void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu);
+void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu, const MenuScreens& screens);
 
 }  // namespace bm

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "battle/CoinController.h"
-#include "battle/EnemyController.h"
-#include "battle/FloatingNumber.h"
-#include "battle/HitReaction.h"
-#include "battle/ObjectPool.h"
-#include "battle/PlayerController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemSprites.h"
-#include "items/StonesPopup.h"
+#include "screens/battle/CoinController.h"
+#include "screens/battle/EnemyController.h"
+#include "screens/battle/FloatingNumber.h"
+#include "screens/battle/HitReaction.h"
+#include "screens/battle/ObjectPool.h"
+#include "screens/battle/PlayerController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemSprites.h"
+#include "screens/items/StonesPopup.h"
 #include "persistence/SocialAPI.h"
 #include "platform/World.h"
 #include "scene/AbilityBarBuilder.h"
@@ -25,16 +25,16 @@
 #include "scene/StatsPanelsBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 #include "scene/Widgets.h"
-#include "stats/AchievementsPanel.h"
-#include "stats/ScorePanel.h"
-#include "stats/StatsPanel.h"
-#include "ui/ClassMenuController.h"
-#include "ui/HelpPanel.h"
-#include "ui/MainMenuController.h"
-#include "ui/PopupDialog.h"
-#include "ui/SettingsPanel.h"
-#include "ui/StatusBar.h"
-#include "ui/Toaster.h"
+#include "screens/stats/AchievementsPanel.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/stats/StatsPanel.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/HelpPanel.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/SettingsPanel.h"
+#include "screens/ui/StatusBar.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm {
 
@@ -159,7 +159,7 @@ void BuildHud(GameScene& s, Engine& engine) {
     GameObject& menuButton = MakeObject(hud, "MenuButton", RectTransform::At(312, 0, 44, 44));
     menuButton.Add<Image>(std::string(art::kMenuButton)).preserveAspect = true;
     GameScene* scene = &s;
-    menuButton.Add<Button>().AddListener([scene] { scene->game->OpenPanel(scene->fightMenu.panel); });
+    menuButton.Add<Button>().AddListener([scene] { scene->game->OpenWindow(*scene->fightMenu.panel); });
 
     // Position captions and the monster's bars.
     enemy.stageNumDisplay = &MakeHudText(hud, "StageNum", RectTransform::At(12, 48, 168, 26), HAlign::Left, 15);
@@ -232,25 +232,24 @@ void BuildPlayer(GameScene& s, Engine& engine) {
 void BuildWindows(GameScene& s, Engine& engine) {
     GameObject& canvas = engine.ui();
     GameController& game = *s.game;
-    s.mainMenu = &BuildMainMenu(canvas, game);
-    s.classMenu = &BuildClassMenu(canvas, game);
-    game.mainMenu = &s.mainMenu->gameObject();
-    game.classMenu = &s.classMenu->gameObject();
-    BuildFightMenu(canvas, game, s.fightMenu);
-    PlayerController* player = s.player;
-    // By name: the surrender question belongs to the player side's death and revival chain.
-    s.fightMenu.onSurrender = [player] { player->gameObject().SendOp("CheckSurrender"); };
-    s.score = &BuildScorePanel(canvas, game);
-    s.player->scorePanel = &s.score->gameObject();
-    game.scorePanel = &s.score->gameObject();
+    // The screens the menus open come first, so the menus hold them.
     s.achievements = &BuildAchievementsPanel(canvas, game);
     s.statsPanel = &BuildStatsPanel(canvas, game);
-    StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
-    s.player->stonesPopup = &stones;
     s.settings = &BuildSettingsPanel(canvas, game);
-    game.settingsPanel = &s.settings->gameObject();
     s.help = &BuildHelpPanel(canvas, game);
     game.help = s.help;
+    const MenuScreens screens{s.achievements, s.statsPanel, s.settings, s.help};
+    s.mainMenu = &BuildMainMenu(canvas, game, screens);
+    s.classMenu = &BuildClassMenu(canvas, game);
+    game.mainMenu = s.mainMenu;
+    game.classMenu = s.classMenu;
+    BuildFightMenu(canvas, game, s.fightMenu, screens);
+    PlayerController* player = s.player;
+    s.fightMenu.onSurrender = [player] { player->CheckSurrender(); };
+    s.score = &BuildScorePanel(canvas, game);
+    s.player->scorePanel = s.score;
+    StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
+    s.player->stonesPopup = &stones;
     // The dialog comes last so it opens above everything.
     s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     game.mainPopup = s.popup;
@@ -300,19 +299,12 @@ GameSceneLoad::GameSceneLoad(Engine& engine, Session& session) : engine_(engine)
 }
 
 bool GameScene::IsIdle() const {
-    // Nothing moves while the fight stands still under its cover with only a still screen on
-    // top: no toast on show or waiting, no dialog (they fade, count down and hold buttons back),
-    // no score panel (its numbers spin), no coin still flying.
+    // Nothing moves while the fight stands still under its cover with only a still window on
+    // top: no toast on show or waiting, no window that animates, no coin still flying.
     if (!game || !game->IsPaused()) return false;
     for (const Toaster* t : toasters)
         if (t && (t->timeRemaining() > 0.0f || !t->pending().empty())) return false;
-    const GameObject* top = game->TopWindow();
-    const auto still = [this](const GameObject* w) {
-        return w == game->mainMenu || w == game->classMenu || w == fightMenu.panel ||
-               (statsPanel && w == &statsPanel->gameObject()) || (achievements && w == &achievements->gameObject()) ||
-               w == game->settingsPanel || (help && w == &help->gameObject());
-    };
-    if (top && !still(top)) return false;
+    if (const Window* top = game->TopWindow(); top && top->Animates()) return false;
     if (game->dynamicItems)
         for (auto& ch : game->dynamicItems->children())
             if (ch->activeSelf()) return false;

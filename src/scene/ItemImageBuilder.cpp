@@ -1,7 +1,7 @@
 #include "scene/ItemImageBuilder.h"
 
 #include "art/ArtCatalog.h"
-#include "items/ItemImageController.h"
+#include "screens/items/ItemImageController.h"
 #include "scene/Widgets.h"
 
 namespace bm {

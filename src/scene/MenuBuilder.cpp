@@ -1,32 +1,19 @@
 #include "scene/MenuBuilder.h"
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
-#include "core/GameState.h"
-#include "scene/StatsPanelsBuilder.h"
+#include "flow/GameController.h"
+#include "model/GameState.h"
+#include "scene/WindowBuilder.h"
 #include "scene/Widgets.h"
-#include "ui/ClassMenuController.h"
-#include "ui/HelpPanel.h"
-#include "ui/MainMenuController.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/HelpPanel.h"
+#include "screens/ui/MainMenuController.h"
 
 namespace bm {
 
 using namespace widgets;
 
 namespace {
-
-GameObject& MakeScreen(GameObject& canvas, std::string name, int background) {
-    GameObject& panel = MakeObject(canvas, std::move(name), RectTransform::Fill());
-    panel.Add<Image>(palette::Panel);  // takes every press below the menu
-    const auto& backs = art::BackSprites();
-    if (!backs.empty()) {
-        Image& bg = MakeImage(panel, "Background", RectTransform::Fill(), backs[size_t(background) % backs.size()],
-                              Color::Hex(0x8088A0));
-        bg.preserveAspect = false;
-    }
-    panel.Add<CanvasGroup>();
-    return panel;
-}
 
 // A mode button in its own opacity group, with its caption underneath outside the group so
 // that the unlock condition of a locked mode stays readable.
@@ -44,8 +31,9 @@ CanvasGroup& MakeModeButton(GameObject& parent, std::string name, float y, std::
 
 }  // namespace
 
-MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, "MainMenu", 0);
+MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game, const MenuScreens& screens) {
+    GameObject& panel = MakeWindowFrame(canvas, {"MainMenu", "", 0, Color::Hex(0x8088A0), false});
+    panel.Add<CanvasGroup>();
     auto& menu = panel.Add<MainMenuController>();
     menu.game = &game;
 
@@ -66,13 +54,13 @@ MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
     menu.ultimate = &MakeModeButton(panel, "UltimateButton", 422, "Boss Lair", "A ladder of 25\nultimate bosses",
                                     ButtonStyle::Neutral, [&menu] { menu.StartUltimate(); }, menu.ultimateDesc);
 
-    // The record screens, found by name: the scene builds them after the menus.
+    // The record screens.
     GameObject& records = MakeObject(panel, "MainMenuRecordsRow", RectTransform::At(12, 530, 336, 48));
     records.Add<CenteredRow>().spacing = 16.0f;
     MakeButton(records, "AchievementsButton", RectTransform::At(0, 0, 132, 48), "Achievements", ButtonStyle::Neutral,
-               [&game, &canvas] { OpenPanelNamed(game, canvas, kAchievementsPanelName); }, 14);
+               [&game, win = screens.achievements] { game.OpenWindow(*win); }, 14);
     MakeButton(records, "StatisticsButton", RectTransform::At(0, 0, 132, 48), "Statistics", ButtonStyle::Neutral,
-               [&game, &canvas] { OpenPanelNamed(game, canvas, kStatsPanelName); }, 14);
+               [&game, win = screens.stats] { game.OpenWindow(*win); }, 14);
 
     // The bottom row centres whatever it shows (no leaderboards without a games service).
     GameObject& row = MakeObject(panel, "MainMenuRow", RectTransform::At(4, 586, 352, 48));
@@ -87,22 +75,17 @@ MainMenuController& BuildMainMenu(GameObject& canvas, GameController& game) {
     Button& boards = rowButton("LeaderboardsButton", 112, "Leaderboards", ButtonStyle::Neutral,
                                [&game] { game.ShowLeaderboards(); });
     menu.leaderboards = &boards.gameObject();
-    rowButton("SettingsButton", 84, "Settings", ButtonStyle::Neutral, [&game] { game.OpenPanel(game.settingsPanel); });
-    rowButton("HelpButton", 68, "Help", ButtonStyle::Neutral, [&game] {
-        if (game.help) game.OpenPanel(&game.help->gameObject());
-    });
+    rowButton("SettingsButton", 84, "Settings", ButtonStyle::Neutral, [&game, win = screens.settings] { game.OpenWindow(*win); });
+    rowButton("HelpButton", 68, "Help", ButtonStyle::Neutral, [&game, win = screens.help] { game.OpenWindow(*win); });
     rowButton("QuitButton", 68, "Quit", ButtonStyle::Decline, [&game] { game.CheckQuitGame(0.0f); });
-    panel.SetActive(false);
     return menu;
 }
 
 ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, "ClassMenu", 1);
+    GameObject& panel = MakeWindowFrame(canvas, {"ClassMenu", "Choose your hero", 1, Color::Hex(0x8088A0), true});
+    panel.Add<CanvasGroup>();
     auto& menu = panel.Add<ClassMenuController>();
     menu.game = &game;
-    TextStyle title = Title(30);
-    title.outline = true;
-    MakeText(panel, "ClassMenuTitle", RectTransform::At(12, 24, 336, 48), "Choose your hero", title);
 
     struct Row {
         GameState::PlayerClass pc;
@@ -139,9 +122,6 @@ ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
                              Caption(14, HAlign::Left));
         y += 114;
     }
-    MakeButton(panel, "ClassBackButton", RectTransform::At(110, 552, 140, 50), "Back", ButtonStyle::Decline,
-               [&menu] { menu.GoBack(); });
-    panel.SetActive(false);
     return menu;
 }
 

@@ -1,9 +1,11 @@
 #include "scene/PopupBuilder.h"
 
+#include "flow/GameController.h"
+
 #include "art/ArtCatalog.h"
 #include "scene/Widgets.h"
-#include "ui/PopupDialog.h"
-#include "ui/Toaster.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm {
 

@@ -2,10 +2,10 @@
 
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
+#include "flow/GameController.h"
 #include "scene/Widgets.h"
-#include "stats/ScorePanel.h"
-#include "ui/StatusBar.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/StatusBar.h"
 
 
 namespace bm {

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
+#include "flow/GameController.h"
 #include "scene/Widgets.h"
-#include "ui/HelpPanel.h"
-#include "ui/SettingsPanel.h"
+#include "scene/WindowBuilder.h"
+#include "screens/ui/HelpPanel.h"
+#include "screens/ui/SettingsPanel.h"
 
 namespace bm {
 
@@ -25,26 +26,6 @@ constexpr float kListW = 336.0f;
 constexpr float kHeaderH = 48.0f;
 constexpr float kDescInset = 12.0f;
 
-// A full-screen window over everything below it: the night-blue ground with a dimmed scene
-// picture, its gold title and a back button at the bottom.
-GameObject& MakeScreen(GameObject& canvas, std::string name, std::string title, int background, GameController& game) {
-    GameObject& panel = MakeObject(canvas, std::move(name), RectTransform::Fill());
-    panel.Add<Image>(palette::Panel);  // takes every press below the window
-    const auto& backs = art::BackSprites();
-    if (!backs.empty()) {
-        Image& bg = MakeImage(panel, panel.name() + "Background", RectTransform::Fill(), backs[size_t(background) % backs.size()],
-                              Color::Hex(0x505870));
-        bg.preserveAspect = false;
-    }
-    TextStyle ts = Title(30);
-    ts.outline = true;
-    MakeText(panel, panel.name() + "Title", RectTransform::At(12, 20, 336, 48), std::move(title), ts);
-    GameObject* window = &panel;
-    MakeButton(panel, panel.name() + "BackButton", RectTransform::At(110, 572, 140, 50), "Back", ButtonStyle::Decline,
-               [&game, window] { game.CloseWindowIfTop(*window); });
-    return panel;
-}
-
 // A tick box filling a whole row: the box on the left, its label beside it.
 Toggle& MakeTickRow(GameObject& parent, const std::string& name, float y, std::string label) {
     GameObject& row = MakeObject(parent, name, RectTransform::At(kRowX, y, kRowW, kRowH));
@@ -60,7 +41,7 @@ Toggle& MakeTickRow(GameObject& parent, const std::string& name, float y, std::s
 }  // namespace
 
 SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, "SettingsPanel", "Settings", 2, game);
+    GameObject& panel = MakeWindowFrame(canvas, {"SettingsPanel", "Settings", 2});
     Image& box = MakePanel(panel, "SettingsBox", RectTransform::At(kBoxX, 84, kBoxW, 300));
     GameObject& b = box.gameObject();
     // The controls are set up before the panel's controller, so that setting them up saves nothing.
@@ -119,7 +100,7 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
 }
 
 HelpPanel& BuildHelpPanel(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, "HelpPanel", "Help", 3, game);
+    GameObject& panel = MakeWindowFrame(canvas, {"HelpPanel", "Help", 3});
     GameObject& list = MakeObject(panel, "HelpList", RectTransform::At(kListX, 76, kListW, 484));
     ScrollView& scroll = list.Add<ScrollView>();
     GameObject& contents = MakeObject(list, "HelpContents", RectTransform::Fill());

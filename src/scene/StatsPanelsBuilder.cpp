@@ -4,10 +4,11 @@
 #include <string>
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
+#include "flow/GameController.h"
 #include "scene/Widgets.h"
-#include "stats/AchievementsPanel.h"
-#include "stats/StatsPanel.h"
+#include "scene/WindowBuilder.h"
+#include "screens/stats/AchievementsPanel.h"
+#include "screens/stats/StatsPanel.h"
 
 namespace bm {
 
@@ -17,31 +18,7 @@ namespace {
 
 constexpr Color kParchment = Color::Hex(0xF2EEDF);
 constexpr Color kParchmentEdge = Color::Hex(0xB97C2B);
-constexpr float kBackY = 578.0f;
-
-// A full-screen panel over the background art, with its heading.
-GameObject& MakeScreen(GameObject& canvas, std::string name, std::string heading, int background) {
-    GameObject& panel = MakeObject(canvas, std::move(name), RectTransform::Fill());
-    // Hidden before its controller is added, so the controller first sees the panel when it opens.
-    panel.SetActive(false);
-    panel.Add<Image>(palette::Panel);  // takes every press below the panel
-    const auto& backs = art::BackSprites();
-    if (!backs.empty()) {
-        Image& bg = MakeImage(panel, panel.name() + "Background", RectTransform::Fill(),
-                              backs[size_t(background) % backs.size()], Color::Hex(0x4A5068));
-        bg.preserveAspect = false;
-    }
-    TextStyle title = Title(30);
-    title.outline = true;
-    MakeText(panel, panel.name() + "Title", RectTransform::At(12, 10, 336, 46), std::move(heading), title);
-    return panel;
-}
-
-void MakeBackButton(GameObject& panel, GameController& game) {
-    GameObject* p = &panel;
-    MakeButton(panel, panel.name() + "BackButton", RectTransform::At(110, kBackY, 140, 52), "Back",
-               ButtonStyle::Decline, [&game, p] { game.CloseWindowIfTop(*p); }, 18);
-}
+constexpr float kBackY = window_frame::kBackY;
 
 // One achievement row: a parchment card with the icon (and its padlock), title, count and
 // reward. The reward's vertical place is set by the row itself.
@@ -101,16 +78,8 @@ Text& MakeCell(GameObject& parent, const std::string& name, const RectTransform&
 
 }  // namespace
 
-void OpenPanelNamed(GameController& game, GameObject& canvas, std::string_view name) {
-    for (const auto& ch : canvas.children())
-        if (ch->name() == name && !ch->destroyed()) {
-            game.OpenPanel(ch.get());
-            return;
-        }
-}
-
 AchievementsPanel& BuildAchievementsPanel(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, std::string(kAchievementsPanelName), "Achievements", 3);
+    GameObject& panel = MakeWindowFrame(canvas, {std::string(kAchievementsPanelName), "Achievements", 3, Color::Hex(0x4A5068)});
     const float viewTop = 62.0f;
     const float viewHeight = std::min(AchievementsPanel::MAX_VIEW_HEIGHT, kBackY - 8.0f - viewTop);
     MakePanel(panel, "AchievementsFrame", RectTransform::At(8, viewTop - 4, 344, viewHeight + 8)).raycastTarget = false;
@@ -125,12 +94,11 @@ AchievementsPanel& BuildAchievementsPanel(GameObject& canvas, GameController& ga
     ach.scrollView = &scroll;
     ach.itemTemplate = AchievementRow();
     ach.BuildList();
-    MakeBackButton(panel, game);
     return ach;
 }
 
 StatsPanel& BuildStatsPanel(GameObject& canvas, GameController& game) {
-    GameObject& panel = MakeScreen(canvas, std::string(kStatsPanelName), "Statistics", 4);
+    GameObject& panel = MakeWindowFrame(canvas, {std::string(kStatsPanelName), "Statistics", 4, Color::Hex(0x4A5068)});
     auto& stats = panel.Add<StatsPanel>();
     stats.game = &game;
 
@@ -177,7 +145,6 @@ StatsPanel& BuildStatsPanel(GameObject& canvas, GameController& game) {
                                               "Boss Lair", 14);
         y += 102.0f;
     }
-    MakeBackButton(panel, game);
     return stats;
 }
 

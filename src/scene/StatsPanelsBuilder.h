@@ -20,8 +20,4 @@ StatsPanel& BuildStatsPanel(GameObject& canvas, GameController& game);
 
 inline constexpr std::string_view kAchievementsPanelName = "AchievementsPanel";
 inline constexpr std::string_view kStatsPanelName = "StatsPanel";
-// Opens the canvas's panel of that name as a full panel; nothing when there is none. The menus
-// are built before these panels, so their buttons look the panel up when pressed.
-void OpenPanelNamed(GameController& game, GameObject& canvas, std::string_view name);
-
 }  // namespace bm

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
-#include "items/ItemImageController.h"
-#include "items/StonesPopup.h"
+#include "flow/GameController.h"
+#include "screens/items/ItemImageController.h"
+#include "screens/items/StonesPopup.h"
 #include "scene/ItemImageBuilder.h"
 #include "scene/Widgets.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemSprites.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemSprites.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/AbilityBarBuilder.h"
 

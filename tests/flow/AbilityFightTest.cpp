@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "flow/FightFixture.h"
-#include "items/ItemSprites.h"
+#include "screens/items/ItemSprites.h"
 #include "scene/AbilityBarBuilder.h"
 
 namespace bm {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "abilities/AbilityController.h"
-#include "battle/EnemyController.h"
-#include "battle/PlayerController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "screens/abilities/AbilityController.h"
+#include "screens/battle/EnemyController.h"
+#include "screens/battle/PlayerController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
 

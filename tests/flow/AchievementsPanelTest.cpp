@@ -4,16 +4,16 @@
 #include <set>
 #include <string>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/FightMenuBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/StatsPanelsBuilder.h"
-#include "stats/AchievementsPanel.h"
-#include "stats/GameStatistics.h"
-#include "ui/ClassMenuController.h"
-#include "ui/MainMenuController.h"
+#include "screens/stats/AchievementsPanel.h"
+#include "model/GameStatistics.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/MainMenuController.h"
 
 namespace bm {
 namespace {
@@ -25,19 +25,20 @@ protected:
     AchievementsPanelTest() : session(Session::CreateInMemory()) {
         auto& canvas = app.engine().ui();
         game = &canvas.CreateChild("Game").Add<GameController>(*session);
-        game->mainMenu = &BuildMainMenu(canvas, *game).gameObject();
-        game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
-        BuildFightMenu(canvas, *game, fightMenu);
         panel = &BuildAchievementsPanel(canvas, *game);
+        const MenuScreens screens{panel, nullptr, nullptr, nullptr};
+        game->mainMenu = &BuildMainMenu(canvas, *game, screens);
+        game->classMenu = &BuildClassMenu(canvas, *game);
+        BuildFightMenu(canvas, *game, fightMenu, screens);
     }
     GameStatistics::Stats& Totals() { return session->stats.stats[0]; }
     // Opens the panel from the main menu's button.
     void OpenFromMenu() {
-        game->OpenPanel(game->mainMenu);
+        game->OpenWindow(*game->mainMenu);
         app.RunFrames(1);
         ASSERT_TRUE(app.TapObject("AchievementsButton"));
         app.RunFrames(1);
-        ASSERT_EQ(game->TopWindow(), &panel->gameObject());
+        ASSERT_EQ(game->TopWindow(), panel);
     }
     // The row showing achievement n, or null when it is outside the window.
     AchievementItem* RowOf(int n) const {
@@ -247,7 +248,7 @@ TEST_F(AchievementsPanelTest, DraggingTheListMovesTheWindow) {
     app.TouchUp(1, at);
     app.RunFrames(1);
     ExpectWindow(31);
-    EXPECT_EQ(game->TopWindow(), &panel->gameObject());  // a drag is not a press of Back
+    EXPECT_EQ(game->TopWindow(), panel);  // a drag is not a press of Back
 }
 
 TEST_F(AchievementsPanelTest, RowIgnoresNumbersPastTheList) {
@@ -266,12 +267,12 @@ TEST_F(AchievementsPanelTest, LockedColoursAreTheTableValues) {
 }
 
 TEST_F(AchievementsPanelTest, FightMenuOpensItAndBackReturnsThere) {
-    game->OpenPanel(fightMenu.panel);
+    game->OpenWindow(*fightMenu.panel);
     app.RunFrames(1);
     ASSERT_TRUE(app.TapObject("FightAchievementsButton"));
     app.RunFrames(1);
-    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
-    EXPECT_FALSE(fightMenu.panel->activeSelf());
+    EXPECT_EQ(game->TopWindow(), panel);
+    EXPECT_FALSE(fightMenu.panel->gameObject().activeSelf());
     ASSERT_TRUE(app.TapObject("AchievementsPanelBackButton"));
     app.RunFrames(1);
     EXPECT_EQ(game->TopWindow(), fightMenu.panel);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "FightFixture.h"
-#include "items/StonesPopup.h"
+#include "screens/items/StonesPopup.h"
 #include "persistence/SaveData.h"
 #include "scene/ScorePanelBuilder.h"
 #include "scene/StonesPopupBuilder.h"
-#include "stats/ScorePanel.h"
-#include "ui/PopupDialog.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -34,15 +34,16 @@ protected:
         score = &BuildScorePanel(canvas, *f.game);
         // The dialog stays above the other windows.
         f.game->mainPopup->gameObject().SetAsLastSibling();
-        f.player->scorePanel = &score->gameObject();
+        f.player->scorePanel = score;
         f.player->stonesPopup = f.game->stonesPopup;
         f.player->deathImage = "picture/death";
         f.player->revivalImage = "picture/revival";
         f.game->shopSound = &canvas.CreateChild("ShopSound").Add<AudioSource>("shop");
-        f.game->adverts = &adverts;
+        f.game->advertsHook = &adverts;
         // A window for the surrender to be chosen from.
-        menu = &canvas.CreateChild("FightMenu");
-        menu->SetActive(false);
+        GameObject& menuObj = canvas.CreateChild("FightMenu");
+        menuObj.SetActive(false);
+        menu = &menuObj.Add<Window>();
     }
 
     GameState& gs() { return f.session->state; }
@@ -116,7 +117,7 @@ protected:
     test::FightFixture f;
     CountingAdverts adverts;
     ScorePanel* score = nullptr;
-    GameObject* menu = nullptr;
+    Window* menu = nullptr;
 };
 
 // Every row of the death loop: from a dialog reached by a path of choices, one choice leads on.
@@ -377,7 +378,7 @@ TEST_F(DeathTest, SurrenderFromALivingPlayer) {
         f.Begin(GM::ENDLESS, PC::ROGUE);
         const int64_t health = gs().health;
         ASSERT_GT(health, 0);
-        if (c.fromMenu) f.game->OpenPanel(menu);
+        if (c.fromMenu) f.game->OpenWindow(*menu);
         adverts.soon = 0;
         f.player->CheckSurrender();
         f.app.RunFrames(1);
@@ -403,7 +404,7 @@ TEST_F(DeathTest, SurrenderFromALivingPlayer) {
         if (c.end == End::ConfirmYes) {
             EXPECT_EQ(Screen(), "score screen");
             EXPECT_EQ(f.game->GetWindowCount(), 1);  // the menu it was chosen from is gone
-            EXPECT_FALSE(menu->activeSelf());
+            EXPECT_FALSE(menu->gameObject().activeSelf());
             EXPECT_EQ(gs().health, 0);
             EXPECT_EQ(SavedState().health, 0);
             // The score screen is not covered by a death question.
@@ -413,7 +414,7 @@ TEST_F(DeathTest, SurrenderFromALivingPlayer) {
             EXPECT_FALSE(f.app.IsShown("PopupDialog"));
             EXPECT_EQ(gs().health, health);
             EXPECT_EQ(f.game->GetWindowCount(), c.fromMenu ? 1 : 0);
-            EXPECT_EQ(menu->activeSelf(), c.fromMenu);
+            EXPECT_EQ(menu->gameObject().activeSelf(), c.fromMenu);
         }
         Reset();
     }
@@ -476,7 +477,7 @@ TEST_F(DeathTest, DamagedPackNumbersAndStaleConfirmationsChangeNothing) {
 }  // namespace
 }  // namespace bm
 
-#include "core/GameController.h"
+#include "flow/GameController.h"
 #include "scene/GameScene.h"
 
 namespace bm {
@@ -522,7 +523,7 @@ TEST(DeathSceneTest, SurrenderFromTheFightMenuAndARevival) {
     // The score screen's way out leads back to the main menu; a new fight, then a death.
     scene.game->CloseWindow();
     gs.gameMode = GameState::GameMode::NONE;
-    scene.game->OpenPanel(scene.game->mainMenu);
+    scene.game->OpenWindow(*scene.game->mainMenu);
     app.RunFrames(2);
     startFight();
     const int32_t potions = session->stats.revivals;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "battle/CoinController.h"
-#include "battle/EnemyController.h"
-#include "battle/FloatingNumber.h"
-#include "battle/ObjectPool.h"
-#include "battle/PlayerController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "screens/battle/CoinController.h"
+#include "screens/battle/EnemyController.h"
+#include "screens/battle/FloatingNumber.h"
+#include "screens/battle/ObjectPool.h"
+#include "screens/battle/PlayerController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
-#include "ui/PopupDialog.h"
-#include "ui/StatusBar.h"
-#include "ui/Toaster.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/StatusBar.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm::test {
 

@@ -7,16 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "battle/EnemyController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "screens/battle/EnemyController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "flow/FightFixture.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
+#include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
-#include "ui/PopupDialog.h"
-#include "ui/Toaster.h"
+#include "scene/ScorePanelBuilder.h"
+#include "screens/items/PrepPanel.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm {
 namespace {
@@ -34,19 +40,24 @@ protected:
         game->hud = &canvas.CreateChild("Hud");
         game->pauseCover = &canvas.CreateChild("PauseCover");
         game->pauseCover->SetActive(false);
-        game->mainMenu = &Window("MainMenu");
-        game->classMenu = &Window("ClassMenu");
-        game->scorePanel = &Window("ScorePanel");
-        game->prepPanel = &Window("PrepPanel");
+        game->mainMenu = &BuildMainMenu(canvas, *game, {});
+        game->classMenu = &BuildClassMenu(canvas, *game);
+        scorePanel = &BuildScorePanel(canvas, *game);
+
+        prepPanel = &MakeWindow<PrepPanel>("PrepPanel");
         game->mainPopup = &BuildPopupDialog(canvas, game);
         GameObject& fpsBox = canvas.CreateChild("FpsBox");
         game->fps = &fpsBox.CreateChild("Fps").Add<Text>();
         fpsBox.SetActive(false);
     }
 
-    GameObject& Window(const std::string& name) {
-        GameObject& w = app.engine().ui().CreateChild(name);
-        w.SetActive(false);
+    // A plain window; a popup leaves the window below it in view.
+    template <class W = Window>
+    W& MakeWindow(const std::string& name, bool fullPanel = true) {
+        GameObject& o = app.engine().ui().CreateChild(name);
+        o.SetActive(false);
+        W& w = o.Add<W>();
+        w.fullPanel = fullPanel;
         return w;
     }
     void InAttempt() {
@@ -58,45 +69,47 @@ protected:
     headless::HeadlessApp app;
     std::unique_ptr<Session> session;
     GameController* game = nullptr;
+    Window* scorePanel = nullptr;
+    PrepPanel* prepPanel = nullptr;
 };
 
 TEST_F(GameControllerTest, PanelsHideTheWindowBelowPopupsDoNot) {
     InAttempt();
-    GameObject& panelA = Window("PanelA");
-    GameObject& popup = Window("Popup");
-    GameObject& panelB = Window("PanelB");
+    Window& panelA = MakeWindow("PanelA");
+    Window& popup = MakeWindow("Popup", false);
+    Window& panelB = MakeWindow("PanelB");
 
-    game->OpenPanel(&panelA);
-    EXPECT_TRUE(panelA.activeSelf());
+    game->OpenWindow(panelA);
+    EXPECT_TRUE(panelA.gameObject().activeSelf());
     EXPECT_TRUE(game->pauseCover->activeSelf());
     EXPECT_FALSE(game->hud->activeSelf());
 
     // A popup over a full panel keeps the panel visible.
-    game->OpenPopup(&popup);
-    EXPECT_TRUE(panelA.activeSelf());
-    EXPECT_TRUE(popup.activeSelf());
+    game->OpenWindow(popup);
+    EXPECT_TRUE(panelA.gameObject().activeSelf());
+    EXPECT_TRUE(popup.gameObject().activeSelf());
 
     // A full panel over a popup hides the popup, and only the window directly below.
-    game->OpenPanel(&panelB);
-    EXPECT_FALSE(popup.activeSelf());
-    EXPECT_TRUE(panelA.activeSelf());
+    game->OpenWindow(panelB);
+    EXPECT_FALSE(popup.gameObject().activeSelf());
+    EXPECT_TRUE(panelA.gameObject().activeSelf());
     EXPECT_EQ(game->GetWindowCount(), 3);
 
     // Closing always shows the window below again.
     game->CloseWindow();
-    EXPECT_FALSE(panelB.activeSelf());
-    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_FALSE(panelB.gameObject().activeSelf());
+    EXPECT_TRUE(popup.gameObject().activeSelf());
     EXPECT_EQ(game->TopWindow(), &popup);
     game->CloseWindow();
     EXPECT_EQ(game->TopWindow(), &panelA);
-    EXPECT_TRUE(panelA.activeSelf());
+    EXPECT_TRUE(panelA.gameObject().activeSelf());
     EXPECT_FALSE(game->hud->activeSelf());
 }
 
 TEST_F(GameControllerTest, LastWindowClosedShowsTheHudButTheFightWaitsForEndPause) {
     InAttempt();
-    GameObject& panel = Window("Panel");
-    game->OpenPanel(&panel);
+    Window& panel = MakeWindow("Panel");
+    game->OpenWindow(panel);
 
     // With a window open the cover cannot be dismissed.
     game->EndPause();
@@ -123,35 +136,35 @@ TEST_F(GameControllerTest, LastWindowClosedShowsTheHudButTheFightWaitsForEndPaus
 }
 
 TEST_F(GameControllerTest, BackKeyRuleForEachWindowOnTop) {
-    GameObject& other = Window("OtherPanel");
+    Window& other = MakeWindow("OtherPanel");
     struct Case {
         const char* name;
         std::function<void()> open;
         // The window on top after the back key, null for none; and the windows left open.
-        GameObject* topAfter;
+        Window* topAfter;
         int countAfter;
     };
-    GameObject* dialog = &game->mainPopup->gameObject();
+    Window* dialog = game->mainPopup;
     const Case cases[] = {
         {"empty stack", [] {}, nullptr, 0},
-        {"main menu", [&] { game->OpenPanel(game->mainMenu); }, game->mainMenu, 1},
-        {"score panel", [&] { game->OpenPanel(game->scorePanel); }, game->scorePanel, 1},
-        {"class menu", [&] { game->OpenPanel(game->classMenu); }, game->mainMenu, 1},
+        {"main menu", [&] { game->OpenWindow(*game->mainMenu); }, game->mainMenu, 1},
+        {"score panel", [&] { game->OpenWindow(*scorePanel); }, scorePanel, 1},
+        {"class menu", [&] { game->OpenWindow(*game->classMenu); }, game->mainMenu, 1},
         {"other panel over the main menu",
          [&] {
-             game->OpenPanel(game->mainMenu);
-             game->OpenPanel(&other);
+             game->OpenWindow(*game->mainMenu);
+             game->OpenWindow(other);
          },
          game->mainMenu, 1},
         {"dialog that may be dismissed",
          [&] {
-             game->OpenPanel(game->mainMenu);
+             game->OpenWindow(*game->mainMenu);
              game->OpenMainPopup("Sell Item?");
          },
          game->mainMenu, 1},
         {"dialog that needs a choice",
          [&] {
-             game->OpenPanel(game->mainMenu);
+             game->OpenWindow(*game->mainMenu);
              game->OpenMainPopup("Surrender?").CloseControl(false, 0.0f);
          },
          dialog, 2},
@@ -164,7 +177,7 @@ TEST_F(GameControllerTest, BackKeyRuleForEachWindowOnTop) {
         EXPECT_EQ(game->TopWindow(), c.topAfter) << c.name;
         EXPECT_EQ(game->GetWindowCount(), c.countAfter) << c.name;
         if (c.topAfter) {
-            EXPECT_TRUE(c.topAfter->activeSelf()) << c.name;
+            EXPECT_TRUE(c.topAfter->gameObject().activeSelf()) << c.name;
         }
     }
 }
@@ -176,7 +189,7 @@ TEST_F(GameControllerTest, BackKeyOnThePreparationPanelGivesTheStonesBackBeforeT
     session->state.stonesActive[2] = true;
     session->state.stonesActive[4] = true;
     const int32_t stonesOf4 = session->stats.stones[4];
-    game->OpenPanel(game->prepPanel);
+    game->OpenWindow(*prepPanel);
 
     app.PressBack();
     app.RunFrames(1);
@@ -187,7 +200,7 @@ TEST_F(GameControllerTest, BackKeyOnThePreparationPanelGivesTheStonesBackBeforeT
     EXPECT_EQ(session->state.playerClass, PC::NONE);
     EXPECT_EQ(game->TopWindow(), game->classMenu);
     EXPECT_EQ(game->GetWindowCount(), 1);
-    EXPECT_FALSE(game->prepPanel->activeSelf());
+    EXPECT_FALSE(prepPanel->gameObject().activeSelf());
 
     // The Warrior's slot was written while the class was still set, without the stones; the
     // statistics hold the stones given back; the options no longer name a class.
@@ -203,13 +216,13 @@ TEST_F(GameControllerTest, BackKeyOnThePreparationPanelGivesTheStonesBackBeforeT
 TEST(GameControllerBackKeyTest, PreparationPanelHeldByThePlayerSide) {
     test::FightFixture f;
     f.Begin(Mode::STORY, PC::CLERIC);
-    GameObject& prep = f.app.engine().ui().CreateChild("PrepPanel");
-    GameObject& classMenu = f.app.engine().ui().CreateChild("ClassMenu");
+    PrepPanel& prep = f.app.engine().ui().CreateChild("PrepPanel").Add<PrepPanel>();
+    Window& classMenu = f.app.engine().ui().CreateChild("ClassMenu").Add<Window>();
     f.player->prepPanel = &prep;
     f.game->classMenu = &classMenu;
     f.session->state.stonesActive[1] = true;
     const int32_t stones = f.session->stats.stones[1];
-    f.game->OpenPanel(&prep);
+    f.game->OpenWindow(prep);
     f.app.PressBack();
     f.app.RunFrames(1);
     EXPECT_EQ(f.session->stats.stones[1], stones + 1);
@@ -267,7 +280,7 @@ TEST_F(GameControllerTest, QuitQuestionNeedsAChoiceAndHoldsItsButtonsBack) {
     app.RunFrames(1);
     game->CheckQuitGame(1.5f);
     PopupDialog& dlg = *game->mainPopup;
-    EXPECT_EQ(game->TopWindow(), &dlg.gameObject());
+    EXPECT_EQ(game->TopWindow(), &dlg);
     EXPECT_EQ(app.TextOf("PopupTitle"), "Save progress and exit?");
     EXPECT_FALSE(dlg.AllowBackClose());
     EXPECT_FLOAT_EQ(dlg.dialogTimeout(), 300.0f);
@@ -277,7 +290,7 @@ TEST_F(GameControllerTest, QuitQuestionNeedsAChoiceAndHoldsItsButtonsBack) {
     app.PressBack();
     app.RunFrames(1);
     dlg.BackdropPressed();
-    EXPECT_EQ(game->TopWindow(), &dlg.gameObject());
+    EXPECT_EQ(game->TopWindow(), &dlg);
 
     app.RunSeconds(1.5f);
     ASSERT_TRUE(app.IsShown("PopupButton0") && app.IsShown("PopupButton2"));
@@ -375,7 +388,7 @@ TEST_P(ResumeTest, SavedAttemptResumesPausedWithoutTheMainMenu) {
     // Closing the last window refreshes the fight display and, for the first monster of the
     // wave, shows the wave toast again from an emptied queue.
     scene.enemy->waveToaster->MakeToast("STALE");
-    scene.game->OpenPanel(scene.fightMenu.panel);
+    scene.game->OpenWindow(*scene.fightMenu.panel);
     scene.game->CloseWindow();
     EXPECT_TRUE(app.IsShown("Hud"));
     if (enemyNum <= 1) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
-#include "ui/PopupDialog.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -22,7 +22,7 @@ TEST(GameSceneTest, FirstStartOpensTheMainMenu) {
 }  // namespace
 }  // namespace bm
 
-#include "core/StartupController.h"
+#include "flow/StartupController.h"
 
 namespace bm {
 namespace {
@@ -54,7 +54,7 @@ TEST(GameSceneTest, StoreThatStopsSavingIsToldOnceAfterTheFirstFrame) {
     app.RunFrames(2);
     store.notice = "Saving failed: the data folder cannot be written.";
     app.RunFrames(1);
-    EXPECT_EQ(scene.game->TopWindow(), &scene.popup->gameObject());
+    EXPECT_EQ(scene.game->TopWindow(), scene.popup);
     EXPECT_EQ(app.TextOf("PopupTitle"), "Progress not saved");
     EXPECT_EQ(app.TextOf("PopupDesc"), "Saving failed: the data folder cannot be written.");
     ASSERT_TRUE(app.TapObject("PopupButton1"));

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
-#include "ui/HelpPanel.h"
+#include "screens/ui/HelpPanel.h"
 
 namespace bm {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(HelpTest, NineSectionsWithTheGameTexts) {
 TEST_F(HelpTest, MenuOpensItAllCollapsedEvenAfterASectionWasLeftOpen) {
     ASSERT_TRUE(app.TapObject("HelpButton"));
     app.RunFrames(1);
-    ASSERT_EQ(scene.game->TopWindow(), &help().gameObject());
+    ASSERT_EQ(scene.game->TopWindow(), &help());
     EXPECT_EQ(Expanded(), std::vector<bool>(9, false));
     for (auto* item : help().helpItems) {
         EXPECT_FALSE(item->desc->gameObject().activeSelf());
@@ -100,7 +100,7 @@ TEST_F(HelpTest, GotoHelpSectionOpensTheNamedSections) {
         const int windows = game.GetWindowCount();
         game.GotoHelpSection(c.title);
         app.RunFrames(1);
-        EXPECT_EQ(game.TopWindow(), &help().gameObject());
+        EXPECT_EQ(game.TopWindow(), &help());
         EXPECT_EQ(game.GetWindowCount(), windows + 1);
         EXPECT_FALSE(app.IsShown("MainMenu"));  // a full panel
         EXPECT_EQ(Expanded(), c.expanded);
@@ -120,7 +120,7 @@ TEST_F(HelpTest, GotoHelpSectionOpensTheNamedSections) {
 }
 
 TEST_F(HelpTest, HeaderPressesToggleTheirSectionAndTheSpacer) {
-    scene.game->OpenPanel(&help().gameObject());
+    scene.game->OpenWindow(help());
     app.RunFrames(1);
     const float collapsed = Item(0).gameObject().rect.sizeDelta.y;
     TapHeader(0);
@@ -144,7 +144,7 @@ TEST_F(HelpTest, HeaderPressesToggleTheirSectionAndTheSpacer) {
 }
 
 TEST_F(HelpTest, TheListScrollsByDraggingWithoutTogglingAnything) {
-    scene.game->OpenPanel(&help().gameObject());
+    scene.game->OpenWindow(help());
     Item(0).ShowDesc(true);  // the long "Basics" text
     app.RunFrames(1);
     ScrollView& list = *help().scrollbar;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/HitReaction.h"
+#include "screens/battle/HitReaction.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace bm {

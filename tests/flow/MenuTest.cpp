@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "persistence/SocialAPI.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
 #include "scene/MenuBuilder.h"
-#include "ui/PopupDialog.h"
-#include "ui/ClassMenuController.h"
-#include "ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/MainMenuController.h"
 
 namespace bm {
 namespace {
@@ -18,10 +18,10 @@ protected:
     MenuTest() : session(Session::CreateInMemory()) {
         auto& canvas = app.engine().ui();
         game = &canvas.CreateChild("Game").Add<GameController>(*session);
-        mainMenu = &BuildMainMenu(canvas, *game);
+        mainMenu = &BuildMainMenu(canvas, *game, {});
         classMenu = &BuildClassMenu(canvas, *game);
-        game->mainMenu = &mainMenu->gameObject();
-        game->classMenu = &classMenu->gameObject();
+        game->mainMenu = mainMenu;
+        game->classMenu = classMenu;
     }
     GameStatistics::Stats& ClassStats(GameState::PlayerClass pc) {
         return const_cast<GameStatistics::Stats&>(session->stats.GetStats(pc));
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(MenuTest, NewPlayerSeesLockedModesAndNoBests) {
-    game->OpenPanel(game->mainMenu);
+    game->OpenWindow(*game->mainMenu);
     EXPECT_FLOAT_EQ(mainMenu->endless->alpha, 0.5f);
     EXPECT_FALSE(mainMenu->endless->interactable);
     EXPECT_EQ(mainMenu->endlessDesc->text, "Complete Campaign\nstage 4 to unlock");
@@ -55,13 +55,13 @@ TEST_F(MenuTest, NewPlayerSeesLockedModesAndNoBests) {
 }
 
 TEST_F(MenuTest, UnlockedCaptionsAreRestored) {
-    game->OpenPanel(game->mainMenu);
+    game->OpenWindow(*game->mainMenu);
     const std::string locked = mainMenu->endlessDesc->text;
     game->CloseWindow();
     // The totals hold the highest stage count of any class.
     auto& totals = const_cast<GameStatistics::Stats&>(session->stats.GetStats(0));
     totals.max_stage_completed = 4;
-    game->OpenPanel(game->mainMenu);
+    game->OpenWindow(*game->mainMenu);
     EXPECT_TRUE(mainMenu->endless->interactable);
     EXPECT_EQ(mainMenu->endlessDesc->text, "Waves without end:\nhow long will you last?");
     EXPECT_FALSE(mainMenu->ultimate->interactable);
@@ -102,7 +102,7 @@ TEST_F(MenuTest, ClassLinesPerMode) {
 
 TEST_F(MenuTest, BackFromClassMenuClearsModeAndReturns) {
     game->ChooseClass(GameState::GameMode::STORY);
-    app.TapObject("ClassBackButton");
+    app.TapObject("ClassMenuBackButton");
     app.RunFrames(1);
     EXPECT_EQ(session->state.gameMode, GameState::GameMode::NONE);
     EXPECT_EQ(game->TopWindow(), game->mainMenu);
@@ -159,8 +159,8 @@ TEST(MainMenuLeaderboardsTest, ButtonOnlyWithAServiceOtherThanAmazon) {
         auto session = SessionInstalledBy(c.installer, nullptr);
         headless::HeadlessApp app;
         GameController& game = app.engine().ui().CreateChild("Game").Add<GameController>(*session);
-        MainMenuController& menu = BuildMainMenu(app.engine().ui(), game);
-        game.OpenPanel(&menu.gameObject());
+        MainMenuController& menu = BuildMainMenu(app.engine().ui(), game, {});
+        game.OpenWindow(menu);
         EXPECT_EQ(menu.leaderboards->activeSelf(), c.shown) << c.installer.value_or("none");
     }
 }
@@ -176,7 +176,7 @@ TEST(MainMenuLeaderboardsTest, RejectedSignInExplainsItInTheMainDialog) {
     app.RunFrames(1);
     EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);  // waiting for the sign-in
     service->Answer(false);
-    EXPECT_EQ(scene.game->TopWindow(), &scene.popup->gameObject());
+    EXPECT_EQ(scene.game->TopWindow(), scene.popup);
     EXPECT_EQ(app.TextOf("PopupTitle"), "Not Signed In");
     EXPECT_EQ(app.TextOf("PopupDesc"), "Cannot show Leaderboards as signin was rejected");
     EXPECT_EQ(app.TextOf("PopupButton1"), "OK");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battle/CoinController.h"
-#include "battle/FloatingNumber.h"
-#include "battle/ObjectPool.h"
+#include "screens/battle/CoinController.h"
+#include "screens/battle/FloatingNumber.h"
+#include "screens/battle/ObjectPool.h"
 #include "flow/FightFixture.h"
 #include "platform/headless/HeadlessApp.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/FightFixture.h"
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "persistence/SaveData.h"
 #include "scene/AbilityBarBuilder.h"
 
@@ -385,8 +385,9 @@ TEST(PlayerStartTest, PreparationScreenOpensForAccountsThatDiedBefore) {
     const Case cases[] = {{Mode::STORY, 1, true}, {Mode::ULTIMATE, 2, true}, {Mode::ENDLESS, 1, false}, {Mode::STORY, 0, false}};
     for (const Case& c : cases) {
         FightFixture f;
-        GameObject& prep = f.app.engine().ui().CreateChild("PrepPanel");
-        prep.SetActive(false);
+        GameObject& prepObj = f.app.engine().ui().CreateChild("PrepPanel");
+        prepObj.SetActive(false);
+        Window& prep = prepObj.Add<Window>();
         f.player->prepPanel = &prep;
         const_cast<GameStatistics::Stats&>(f.session->stats.GetStats(PC::NONE)).death_count = c.deaths;
         f.Begin(c.mode);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "art/ArtCatalog.h"
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemSprites.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemSprites.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
-#include "ui/PopupDialog.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {

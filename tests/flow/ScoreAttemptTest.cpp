@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/GameController.h"
-#include "core/Ranks.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
-#include "stats/ScorePanel.h"
-#include "ui/MainMenuController.h"
-#include "ui/PopupDialog.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -57,7 +57,7 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
 
     // Completing stage 4 announces Endless; the fight goes on under the pause cover.
     app.RunFrames(2);
-    ASSERT_EQ(game.TopWindow(), &scene.popup->gameObject());
+    ASSERT_EQ(game.TopWindow(), scene.popup);
     EXPECT_EQ(app.TextOf("PopupTitle"), "Unlocked Endless");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("PopupButton1"); }, 2.0f));  // its button comes late
     ASSERT_TRUE(app.TapObject("PopupButton1"));
@@ -75,7 +75,7 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
         app.RunFrames(1);
     }
     ASSERT_TRUE(app.IsShown("ScorePanel"));
-    EXPECT_EQ(game.TopWindow(), game.scorePanel);
+    EXPECT_EQ(game.TopWindow(), scene.score);
     // The tap on "Yes" does not skip the numbers: they come one by one.
     EXPECT_EQ(scene.score->skipDisplay(), 0);
     app.RunFrames(5);
@@ -103,7 +103,7 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
     EXPECT_EQ(app.TextOf("PopupTitle"), "NEW ABILITY");
     ASSERT_TRUE(app.TapObject("PopupButton1"));
     app.RunFrames(1);
-    ASSERT_EQ(game.TopWindow(), game.scorePanel);
+    ASSERT_EQ(game.TopWindow(), scene.score);
 
     ASSERT_TRUE(app.TapObject("ContinueButton"));
     app.RunFrames(1);

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "abilities/AbilityController.h"
-#include "abilities/AbilityInfo.h"
-#include "core/GameController.h"
-#include "core/Ranks.h"
-#include "core/Session.h"
+#include "screens/abilities/AbilityController.h"
+#include "model/AbilityInfo.h"
+#include "flow/GameController.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/AbilityBarBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
-#include "stats/ScorePanel.h"
-#include "ui/ClassMenuController.h"
-#include "ui/MainMenuController.h"
-#include "ui/PopupDialog.h"
-#include "ui/StatusBar.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/StatusBar.h"
 
 
 namespace bm {
@@ -29,9 +29,9 @@ protected:
     ScorePanelTest() : session(Session::CreateInMemory()) {
         auto& canvas = app.engine().ui();
         game = &canvas.CreateChild("Game").Add<GameController>(*session);
-        mainMenu = &BuildMainMenu(canvas, *game);
-        game->mainMenu = &mainMenu->gameObject();
-        game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
+        mainMenu = &BuildMainMenu(canvas, *game, {});
+        game->mainMenu = mainMenu;
+        game->classMenu = &BuildClassMenu(canvas, *game);
         panel = &BuildScorePanel(canvas, *game);
         game->mainPopup = &BuildPopupDialog(canvas, game);
         session->state.playerClass = PC::WARRIOR;
@@ -39,7 +39,7 @@ protected:
         session->state.level = 1;
     }
     GameState& gs() { return session->state; }
-    void Open() { game->OpenPanel(&panel->gameObject()); }
+    void Open() { game->OpenWindow(*panel); }
     // Opens the panel and returns the seconds until the items line appears.
     double SecondsToItemsLine() {
         const double start = app.engine().time();
@@ -204,7 +204,7 @@ TEST_F(ScorePanelTest, RankUpDialogThenOneDialogPerAbility) {
     Open();
     SkipAll();
     app.RunFrames(1);
-    ASSERT_EQ(game->TopWindow(), &game->mainPopup->gameObject());
+    ASSERT_EQ(game->TopWindow(), game->mainPopup);
     EXPECT_TRUE(app.IsShown("ScorePanel"));  // a dialog does not hide the panel
     EXPECT_EQ(app.TextOf("PopupTitle"), "NEW RANK");
     EXPECT_EQ(app.TextOf("PopupDesc"), GameState::RankName(PC::WARRIOR, 35) + " → " + GameState::RankName(PC::WARRIOR, 37));
@@ -219,7 +219,7 @@ TEST_F(ScorePanelTest, RankUpDialogThenOneDialogPerAbility) {
         SCOPED_TRACE(a);
         ASSERT_TRUE(app.TapObject("PopupButton1"));
         app.RunFrames(1);
-        ASSERT_EQ(game->TopWindow(), &game->mainPopup->gameObject());
+        ASSERT_EQ(game->TopWindow(), game->mainPopup);
         EXPECT_EQ(app.TextOf("PopupTitle"), "ABILITY UPGRADE");
         EXPECT_EQ(app.TextOf("PopupDesc"),
                   AbilityInfo::GetName(PC::WARRIOR, a - 3) + " → " + AbilityInfo::GetName(PC::WARRIOR, a));
@@ -227,7 +227,7 @@ TEST_F(ScorePanelTest, RankUpDialogThenOneDialogPerAbility) {
     }
     ASSERT_TRUE(app.TapObject("PopupButton1"));
     app.RunFrames(1);
-    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
+    EXPECT_EQ(game->TopWindow(), panel);
     EXPECT_EQ(gs().rank, 35);
 
     ASSERT_TRUE(app.TapObject("ContinueButton"));
@@ -257,7 +257,7 @@ TEST_F(ScorePanelTest, FirstRankUpAnnouncesANewAbility) {
     EXPECT_FALSE(app.IsShown("PopupDelta3"));
     ASSERT_TRUE(app.TapObject("PopupButton1"));
     app.RunFrames(1);
-    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
+    EXPECT_EQ(game->TopWindow(), panel);
 }
 
 TEST_F(ScorePanelTest, ContinueWithoutAShownResultChangesNothing) {
@@ -323,7 +323,7 @@ TEST_F(ScorePanelTest, ContinueCommitsSavesAndReturnsToTheMainMenu) {
     gs().coins = 1000;       // 2 points
     gs().boss_kills = 4;     // 1350 points
     gs().enemy_kills = 30;
-    game->OpenPanel(game->mainMenu);
+    game->OpenWindow(*game->mainMenu);
     ASSERT_FALSE(mainMenu->endless->interactable);
     game->CloseWindow();
     Open();

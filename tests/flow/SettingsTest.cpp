@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "abilities/AbilityController.h"
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemImageController.h"
+#include "screens/abilities/AbilityController.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemImageController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
-#include "ui/SettingsPanel.h"
+#include "screens/ui/SettingsPanel.h"
 
 namespace bm {
 namespace {
@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(scene->game->TopWindow(), scene->game->mainMenu);
         ASSERT_TRUE(app->TapObject("SettingsButton"));
         app->RunFrames(1);
-        ASSERT_EQ(scene->game->TopWindow(), scene->game->settingsPanel);
+        ASSERT_EQ(scene->game->TopWindow(), scene->settings);
     }
     bool Ticked(const std::string& toggle) { return app->IsShown(toggle + "Check"); }
 
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, VolumeCaptionHasTwoDecimals) {
     };
     for (const auto& c : cases) {
         gs().effectsVolume = c.volume;
-        scene->game->OpenPanel(scene->game->settingsPanel);
+        scene->game->OpenWindow(*scene->settings);
         EXPECT_EQ(app->TextOf("EffectsValue"), c.text) << c.volume;
         scene->game->CloseWindow();
     }
@@ -144,7 +144,7 @@ TEST_F(SettingsTest, DebugTextShowsOnlyWhenThereIsOne) {
     const struct { const char* text; bool shown; } cases[] = {{"", false}, {"seed 7, stage 3", true}, {"", false}};
     for (const auto& c : cases) {
         gs().xdebug = c.text;
-        scene->game->OpenPanel(scene->game->settingsPanel);
+        scene->game->OpenWindow(*scene->settings);
         EXPECT_EQ(app->IsShown("DebugText"), c.shown) << c.text;
         if (c.shown) {
             EXPECT_EQ(app->TextOf("DebugText"), c.text);
@@ -175,10 +175,10 @@ TEST_F(SettingsTest, CountersSwitchRedrawsTheDivineShieldAtOnce) {
     EXPECT_EQ(bar.activeDivine->counterVal(), 3);
 
     // From the fight's menu into the settings.
-    game.OpenPanel(scene->fightMenu.panel);
+    game.OpenWindow(*scene->fightMenu.panel);
     ASSERT_TRUE(app->TapObject("FightSettingsButton"));
     app->RunFrames(1);
-    ASSERT_EQ(game.TopWindow(), game.settingsPanel);
+    ASSERT_EQ(game.TopWindow(), scene->settings);
     ASSERT_TRUE(app->TapObject("AbilityCountersToggle"));
     app->RunFrames(1);
     EXPECT_FALSE(gs().abilityCounters);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Session.h"
-#include "core/StartupController.h"
+#include "model/Session.h"
+#include "flow/StartupController.h"
 #include "persistence/Packer.h"
 #include "platform/headless/HeadlessApp.h"
 

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/FightMenuBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/StatsPanelsBuilder.h"
-#include "stats/GameStatistics.h"
-#include "stats/StatsPanel.h"
-#include "ui/ClassMenuController.h"
-#include "ui/MainMenuController.h"
+#include "model/GameStatistics.h"
+#include "screens/stats/StatsPanel.h"
+#include "screens/ui/ClassMenuController.h"
+#include "screens/ui/MainMenuController.h"
 
 namespace bm {
 namespace {
@@ -24,18 +24,19 @@ protected:
     StatsPanelTest() : session(Session::CreateInMemory()) {
         auto& canvas = app.engine().ui();
         game = &canvas.CreateChild("Game").Add<GameController>(*session);
-        game->mainMenu = &BuildMainMenu(canvas, *game).gameObject();
-        game->classMenu = &BuildClassMenu(canvas, *game).gameObject();
-        BuildFightMenu(canvas, *game, fightMenu);
         panel = &BuildStatsPanel(canvas, *game);
+        const MenuScreens screens{nullptr, panel, nullptr, nullptr};
+        game->mainMenu = &BuildMainMenu(canvas, *game, screens);
+        game->classMenu = &BuildClassMenu(canvas, *game);
+        BuildFightMenu(canvas, *game, fightMenu, screens);
     }
     GameStatistics::Stats& Of(PC pc) { return session->stats.stats[size_t(pc)]; }
     void OpenFromMenu() {
-        game->OpenPanel(game->mainMenu);
+        game->OpenWindow(*game->mainMenu);
         app.RunFrames(1);
         ASSERT_TRUE(app.TapObject("StatisticsButton"));
         app.RunFrames(1);
-        ASSERT_EQ(game->TopWindow(), &panel->gameObject());
+        ASSERT_EQ(game->TopWindow(), panel);
     }
 
     headless::HeadlessApp app;
@@ -135,11 +136,11 @@ TEST(StatsPanelTexts, CampaignPositions) {
 }
 
 TEST_F(StatsPanelTest, FightMenuOpensItAndBackReturnsThere) {
-    game->OpenPanel(fightMenu.panel);
+    game->OpenWindow(*fightMenu.panel);
     app.RunFrames(1);
     ASSERT_TRUE(app.TapObject("FightStatisticsButton"));
     app.RunFrames(1);
-    EXPECT_EQ(game->TopWindow(), &panel->gameObject());
+    EXPECT_EQ(game->TopWindow(), panel);
     app.PressBack();
     app.RunFrames(1);
     EXPECT_EQ(game->TopWindow(), fightMenu.panel);

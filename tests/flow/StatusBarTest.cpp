@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/headless/HeadlessApp.h"
-#include "ui/StatusBar.h"
+#include "screens/ui/StatusBar.h"
 
 namespace bm {
 namespace {

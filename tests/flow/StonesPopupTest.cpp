@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemImageController.h"
-#include "items/ItemSprites.h"
-#include "items/StonesPopup.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemImageController.h"
+#include "screens/items/ItemSprites.h"
+#include "screens/items/StonesPopup.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/StonesPopupBuilder.h"
 
@@ -29,7 +29,7 @@ struct Buyer : Component {
             calls.push_back("pack " + std::to_string(b));
             popupOpenAtCall = popup->gameObject().activeSelf();
             if (reopen) {
-                game->OpenPopup(&popup->gameObject());
+                game->OpenWindow(*popup);
                 popup->SetTitle("Again");
             }
         });
@@ -53,7 +53,7 @@ protected:
     }
     // What a caller does: open the dialog, then fill it.
     void Open(const std::string& title) {
-        game->OpenPopup(&popup->gameObject());
+        game->OpenWindow(*popup);
         popup->SetTitle(title);
         popup->SetStone(2);
         popup->SetPrices(STONE_PRICES, &buyer->gameObject(), "BuyQuantity");
@@ -98,7 +98,7 @@ TEST_F(StonesPopupTest, PackPressClosesFirstThenReportsThePack) {
     ASSERT_TRUE(app.TapObject("StonesPack3Image"));
     app.RunFrames(1);
     EXPECT_EQ(buyer->calls.back(), "pack 3");
-    EXPECT_EQ(game->TopWindow(), &popup->gameObject());
+    EXPECT_EQ(game->TopWindow(), popup);
     EXPECT_EQ(app.TextOf("StonesTitle"), "Again");
 }
 
@@ -130,8 +130,9 @@ TEST_F(StonesPopupTest, BackKeyLeavesLikeAPressBesideTheDialog) {
 
 TEST_F(StonesPopupTest, APressWhenAnotherWindowIsOnTopLeavesThatWindowOpen) {
     Open("Stone of Training");
-    GameObject& other = app.engine().ui().CreateChild("OtherWindow");
-    game->OpenPopup(&other);
+    Window& other = app.engine().ui().CreateChild("OtherWindow").Add<Window>();
+    other.fullPanel = false;
+    game->OpenWindow(other);
     popup->ButtonClicked(0);
     EXPECT_EQ(game->TopWindow(), &other);
     EXPECT_EQ(buyer->calls, std::vector<std::string>{"pack 0"});

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
-#include "ui/Toaster.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm {
 namespace {

@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "battle/EnemyController.h"
-#include "core/GameController.h"
-#include "core/Ranks.h"
-#include "core/Session.h"
+#include "screens/battle/EnemyController.h"
+#include "flow/GameController.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
-#include "scene/Bot.h"
+#include "tools/Bot.h"
 #include "scene/GameScene.h"
-#include "stats/ScorePanel.h"
-#include "ui/MainMenuController.h"
-#include "ui/PopupDialog.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -125,7 +125,7 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
               "Are you sure you want to surrender and trade in progress for rank experience?");
     ASSERT_TRUE(app.TapObject("PopupButton2"));
     app.RunFrames(1, kStep);
-    ASSERT_EQ(game.TopWindow(), game.scorePanel);
+    ASSERT_EQ(game.TopWindow(), scene.score);
     EXPECT_EQ(gs.health, 0);
     EXPECT_FALSE(app.IsShown("Hud"));
 
@@ -177,7 +177,7 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     ASSERT_TRUE(app.TapObject("StoryButton"));
     app.RunFrames(1, kStep);
     EXPECT_EQ(app.TextOf("WarriorLine2"), "Best: Stage 1 - " + std::to_string(gs.waveNum));
-    ASSERT_TRUE(app.TapObject("ClassBackButton"));
+    ASSERT_TRUE(app.TapObject("ClassMenuBackButton"));
     app.RunFrames(1, kStep);
     EXPECT_EQ(game.TopWindow(), game.mainMenu);
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/GameState.h"
-#include "items/ItemDescription.h"
-#include "items/ItemInfo.h"
+#include "model/GameState.h"
+#include "model/ItemDescription.h"
+#include "model/ItemInfo.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "stats/GameStatistics.h"
-#include "ui/DeltaTarget.h"
+#include "model/GameStatistics.h"
+#include "model/DeltaTarget.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Ranks.h"
-#include "core/Session.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
 #include "persistence/SaveData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "abilities/AbilityController.h"
+#include "screens/abilities/AbilityController.h"
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
-#include "core/Session.h"
-#include "items/ItemImageController.h"
-#include "items/ItemSprites.h"
-#include "items/StonesPopup.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "screens/items/ItemImageController.h"
+#include "screens/items/ItemSprites.h"
+#include "screens/items/StonesPopup.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/Offscreen.h"
@@ -95,7 +95,7 @@ TEST_F(AbilityBarRenderTest, CoolingButtonsAreDarkerThanReadyOnes) {
 }
 
 TEST_F(AbilityBarRenderTest, StonesDialogDrawsItsPacks) {
-    game->OpenPopup(&popup->gameObject());
+    game->OpenWindow(*popup);
     popup->SetTitle("Stone of Riches");
     popup->SetStone(2);
     static constexpr int kPrices[4] = {30, 145, 275, 650};

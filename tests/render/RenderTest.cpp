@@ -12,7 +12,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/Offscreen.h"
-#include "ui/StatusBar.h"
+#include "screens/ui/StatusBar.h"
 
 namespace bm {
 namespace {

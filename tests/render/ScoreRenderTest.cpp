@@ -5,17 +5,17 @@
 
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Offscreen.h"
 #include "scene/GameAssets.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
-#include "stats/ScorePanel.h"
-#include "ui/MainMenuController.h"
-#include "ui/PopupDialog.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/MainMenuController.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -49,7 +49,7 @@ TEST(ScoreRenderTest, ScoreScreenAndRankDialogDraw) {
     auto session = Session::CreateInMemory();
     auto& canvas = engine.ui();
     auto& game = canvas.CreateChild("Game").Add<GameController>(*session);
-    game.mainMenu = &BuildMainMenu(canvas, game).gameObject();
+    game.mainMenu = &BuildMainMenu(canvas, game, {});
     ScorePanel& panel = BuildScorePanel(canvas, game);
     game.mainPopup = &BuildPopupDialog(canvas, &game);
     auto& gs = session->state;
@@ -60,7 +60,7 @@ TEST(ScoreRenderTest, ScoreScreenAndRankDialogDraw) {
     gs.coins = 123456;
     gs.boss_kills = 5;
     session->stats.rankXpBonus = 12;
-    game.OpenPanel(&panel.gameObject());
+    game.OpenWindow(panel);
     StepFrames(engine, 2, true);
     StepFrames(engine, 120);
 
@@ -75,7 +75,7 @@ TEST(ScoreRenderTest, ScoreScreenAndRankDialogDraw) {
 
     StepFrames(engine, 3, true);
     ASSERT_TRUE(panel.displayDone());
-    ASSERT_EQ(game.TopWindow(), &game.mainPopup->gameObject());
+    ASSERT_EQ(game.TopWindow(), game.mainPopup);
     StepFrames(engine, 30);
     const sdl::RgbaImage dialog = renderer.Render(engine);
     if (dir) renderer.WritePng(engine, std::string(dir) + "/score_rankup.png");

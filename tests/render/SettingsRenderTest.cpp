@@ -4,14 +4,15 @@
 #include <set>
 #include <string>
 
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/Offscreen.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
-#include "ui/HelpPanel.h"
+#include "screens/ui/SettingsPanel.h"
+#include "screens/ui/HelpPanel.h"
 
 namespace bm {
 namespace {
@@ -37,7 +38,7 @@ TEST(SettingsRenderTest, SettingsAndHelpScreens) {
         return seen.size();
     };
     frames(3);
-    scene.game->OpenPanel(scene.game->settingsPanel);
+    scene.game->OpenWindow(*scene.settings);
     frames(3);
     EXPECT_GT(colours("settings_panel"), 200u);
     scene.game->CloseWindow();

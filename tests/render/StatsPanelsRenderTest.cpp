@@ -5,15 +5,15 @@
 
 #include "art/ArtCatalog.h"
 #include "art/SoundRecipes.h"
-#include "core/GameController.h"
-#include "core/Session.h"
+#include "flow/GameController.h"
+#include "model/Session.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Offscreen.h"
 #include "render/RenderSupport.h"
 #include "scene/GameAssets.h"
 #include "scene/StatsPanelsBuilder.h"
-#include "stats/AchievementsPanel.h"
-#include "stats/StatsPanel.h"
+#include "screens/stats/AchievementsPanel.h"
+#include "screens/stats/StatsPanel.h"
 
 namespace bm {
 namespace {
@@ -45,7 +45,7 @@ TEST(StatsPanelsRenderTest, EarnedRowsInColourLockedRowsGreyWithPadlock) {
     // Rows 0 and 1 share their icon: the first is earned, the second is not.
     session->stats.haveAchList[0] = true;
     session->stats.stats[0].enemy_kills = 120;
-    game.OpenPanel(&panel.gameObject());
+    game.OpenWindow(panel);
     engine.Step(1.0f / 60.0f, FrameInput{});
 
     const AssetSource assets = GameAssets();
@@ -76,7 +76,7 @@ TEST(StatsPanelsRenderTest, EarnedRowsInColourLockedRowsGreyWithPadlock) {
     EXPECT_GT(CountNear(screen, beside1, disc), 10);
 
     game.CloseWindow();
-    game.OpenPanel(&stats.gameObject());
+    game.OpenWindow(stats);
     engine.Step(1.0f / 60.0f, FrameInput{});
     const sdl::RgbaImage statsScreen = renderer.Render(engine);
     if (dir) renderer.WritePng(engine, std::string(dir) + "/statistics.png");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "abilities/AbilityInfo.h"
+#include "model/AbilityInfo.h"
 
 namespace bm {
 namespace {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "battle/EnemyInfo.h"
-#include "core/Numbers.h"
+#include "model/EnemyInfo.h"
+#include "model/Numbers.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 

@@ -3,11 +3,11 @@
 #include <limits>
 #include <memory>
 
-#include "core/GameState.h"
-#include "core/Ranks.h"
-#include "items/ItemInfo.h"
+#include "model/GameState.h"
+#include "model/Ranks.h"
+#include "model/ItemInfo.h"
 #include "platform/Random.h"
-#include "stats/GameStatistics.h"
+#include "model/GameStatistics.h"
 
 namespace bm {
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameState.h"
+#include "model/GameState.h"
 #include "platform/GamesService.h"
-#include "stats/GameStatistics.h"
+#include "model/GameStatistics.h"
 
 namespace bm {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "items/ItemDescription.h"
-#include "items/ItemInfo.h"
+#include "model/GameState.h"
+#include "model/ItemDescription.h"
+#include "model/ItemInfo.h"
 #include "platform/Random.h"
-#include "ui/DeltaTarget.h"
+#include "model/DeltaTarget.h"
 
 namespace bm {
 namespace {

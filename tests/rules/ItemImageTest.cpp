@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "items/ItemImageController.h"
-#include "items/ItemSprites.h"
+#include "model/GameState.h"
+#include "screens/items/ItemImageController.h"
+#include "screens/items/ItemSprites.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "scene/ItemImageBuilder.h"

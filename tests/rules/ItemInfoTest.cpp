@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
-#include "core/GameState.h"
-#include "items/ItemInfo.h"
+#include "model/GameState.h"
+#include "model/ItemInfo.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Numbers.h"
+#include "model/Numbers.h"
 
 namespace bm {
 namespace {

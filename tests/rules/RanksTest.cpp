@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "core/Ranks.h"
+#include "model/Ranks.h"
 
 namespace bm {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "abilities/AbilityInfo.h"
-#include "core/GameState.h"
-#include "items/ItemInfo.h"
+#include "model/AbilityInfo.h"
+#include "model/GameState.h"
+#include "model/ItemInfo.h"
 #include "platform/Random.h"
-#include "stats/GameStatistics.h"
-#include "stats/ScorePanel.h"
+#include "model/GameStatistics.h"
+#include "screens/stats/ScorePanel.h"
 
 namespace bm {
 namespace {

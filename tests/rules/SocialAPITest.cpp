@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/Session.h"
+#include "model/Session.h"
 #include "persistence/DesktopSession.h"
 #include "persistence/SaveData.h"
 #include "persistence/SocialAPI.h"

@@ -1,0 +1,89 @@
+// The game scene's controller: loads the saved state, decides on the first frame whether to
+// resume the saved fight or show the main menu, owns the stack of open windows and with it
+// the pause of the fight, starts new fights, handles the back key, and offers the main
+// dialog, two sound effects, the way into the help screen and the (empty) analytics hooks.
+//
+// Other controllers reach it through the `game` pointer the scene gives them; there is no
+// global instance.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/GameState.h"
+#include "screens/ui/GameFlow.h"
+#include "screens/ui/Window.h"
+#include "platform/Audio.h"
+#include "platform/Object.h"
+#include "platform/Ui.h"
+
+namespace bm {
+
+class Session;
+class HelpPanel;
+
+class GameController : public Component, public GameFlow {
+public:
+    explicit GameController(Session& session) : session_(session) {}
+    void Awake() override;
+    void Update(float dt) override;
+
+    Session& session() const override { return session_; }
+
+    // Scene references, set by the scene builder.
+    GameObject* hud = nullptr;
+    GameObject* pauseCover = nullptr;
+    AudioSource* shopSound = nullptr;
+    AudioSource* equipSound = nullptr;
+    // Without one the game shows no adverts.
+    AdvertsHook* advertsHook = nullptr;
+    Text* fps = nullptr;
+    bool showFps = false;
+    // GotoHelpSection opens the help screen at a section.
+    HelpPanel* help = nullptr;
+
+    // Runs the three guarded loads (options, statistics, player state of the last class).
+    // The scene builder calls it once every reference is set, before the first frame.
+    void Create();
+
+    // Window stack.
+    void OpenWindow(Window& window) override;
+    void CloseWindow() override;
+    int GetWindowCount() const override { return int(windowList_.size()); }
+    Window* TopWindow() const override { return windowList_.empty() ? nullptr : windowList_.back(); }
+    bool IsPaused() const override;
+    void EndPause();
+    PopupDialog& OpenMainPopup(const std::string& title) override;
+
+    // Fight flow.
+    void ChooseClass(GameState::GameMode mode) override;
+    void StartNewFight(GameState::PlayerClass pc) override;
+    void CheckQuitGame(float delay) override;
+    void ConfirmedQuitGame();
+    void LoadedFromCloud(const std::string& data);
+    void PlayShopSound() override;
+    void PlayEquipSound() override;
+    void GotoHelpSection(const std::string& helpTitle) override;
+    // The games service's leaderboards screen (the main menu's button).
+    void ShowLeaderboards() override;
+    AdvertsHook& adverts() override { return advertsHook ? *advertsHook : noAdverts_; }
+
+private:
+    void FirstFrame();
+    // Tells the player once when the store has stopped saving.
+    void ShowStoreNotice();
+    // Asks the games-service front for the class's cloud copy.
+    void RequestCloudCopy();
+
+    Session& session_;
+    float frameTime_ = 0.1f;
+    std::vector<Window*> windowList_;
+    std::optional<std::string> pendingNotice_;
+    bool created_ = false;
+    bool started_ = false;
+    AdvertsHook noAdverts_;
+};
+
+}  // namespace bm

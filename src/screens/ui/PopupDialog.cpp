@@ -1,0 +1,322 @@
+#include "screens/ui/PopupDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screens/ui/GameFlow.h"
+#include "model/Numbers.h"
+#include "screens/items/ItemSprites.h"
+#include "platform/RichText.h"
+
+namespace bm {
+
+namespace {
+
+constexpr const char* GAIN_TAG = "<color=#009900>";
+constexpr const char* LOSS_TAG = "<color=#CC0000>";
+constexpr const char* CLOSE_TAG = "</color>";
+constexpr const char* ARROW = " \xE2\x86\x92 ";  // " → "
+constexpr float MIN_DESC_HEIGHT = 40.0f;
+
+void CollectTexts(GameObject& o, std::vector<Text*>& out) {
+    if (auto* t = o.Get<Text>()) out.push_back(t);
+    for (auto& ch : o.children()) CollectTexts(*ch, out);
+}
+
+// The text elements of a line object, in tree order.
+std::vector<Text*> TextsOf(GameObject& line) {
+    std::vector<Text*> out;
+    CollectTexts(line, out);
+    return out;
+}
+
+Image* IconOf(GameObject& line) {
+    for (auto& ch : line.children())
+        if (auto* img = ch->Get<Image>()) return img;
+    return line.Get<Image>();
+}
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// A rough height for a wrapping text: lines by width at about 0.55 em per character.
+float EstimateTextHeight(const Text& t, float width) {
+    const std::string plain = StripRichText(t.text);
+    const float charWidth = t.fontSize * 0.55f;
+    const int perLine = std::max(1, int(width / charWidth));
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = plain.find('\n', start);
+        const std::string_view seg(plain.data() + start,
+                                   (nl == std::string::npos ? plain.size() : nl) - start);
+        // Count code points, not bytes.
+        int chars = 0;
+        for (unsigned char c : seg)
+            if ((c & 0xC0) != 0x80) ++chars;
+        lines += std::max(1, (chars + perLine - 1) / perLine);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return float(lines) * t.fontSize * 1.3f * t.lineSpacing + 6.0f;
+}
+
+}  // namespace
+
+void PopupDialog::Awake() {
+    RegisterOpInt("ButtonClicked", [this](int id) { ButtonClicked(id); });
+    RegisterOp("ExitDialog", [this] { ExitDialog(); });
+    RegisterOp("ToggleCheckbox", [this] { ToggleCheckbox(); });
+    RegisterOp("ClickedText", [this] { ClickedText(); });
+    RegisterOp("DelayedEnable", [this] { DelayedEnable(); });
+}
+
+void PopupDialog::OnEnable() {
+    fadeElapsed_ = 0.0f;
+    if (fadeGroup) fadeGroup->alpha = fadeInTime > 0.0f ? 0.0f : 1.0f;
+    Relayout();
+}
+
+void PopupDialog::Update(float dt) {
+    if (fadeGroup && fadeElapsed_ < fadeInTime) {
+        fadeElapsed_ += dt;
+        fadeGroup->alpha = std::min(1.0f, fadeElapsed_ / fadeInTime);
+    }
+    Relayout();
+    if (dialogTimeout_ > 0.0f) {
+        dialogTimeout_ -= dt;
+        if (dialogTimeout_ <= 0.0f) ExitDialog();
+    }
+}
+
+void PopupDialog::SetTitle(const std::string& text) {
+    CloseControl(true, 0.0f);
+    if (title) title->text = text;
+    if (desc) Show(&desc->gameObject(), false);
+    Show(image, false);
+    for (GameObject* line : deltaLines) Show(line, false);
+    numDelta_ = 0;
+    Show(priceLine, false);
+    if (checkbox) Show(&checkbox->gameObject(), false);
+    for (GameObject* b : buttons) Show(b, false);
+    closeMsg_ = Callback();
+    checkboxMsg_ = Callback();
+    delayedButtons_.reset();
+    // A delay still pending from an earlier dialog must not release this dialog's buttons.
+    CancelInvoke("DelayedEnable");
+    Relayout();
+}
+
+void PopupDialog::SetDescription(const std::string& text) {
+    if (!desc) return;
+    desc->text = text;
+    Show(&desc->gameObject(), true);
+    Relayout();
+}
+
+void PopupDialog::SetItemImage(ItemInfo::Type type, int quality) {
+    if (itemSprites) SetImageSprite(itemSprites->GetSprite(type, quality));
+}
+
+void PopupDialog::SetImageSprite(const std::string& sprite) {
+    if (!image) return;
+    if (auto* img = image->Get<Image>()) img->sprite = sprite;
+    Show(image, true);
+    Relayout();
+}
+
+void PopupDialog::SetDelta(std::string_view label, float orig, float change, bool withSign,
+                           std::string_view suffix) {
+    if (numDelta_ >= int(deltaLines.size()) - 1) return;
+    std::string value = FormatNum(orig, withSign);
+    value += suffix;
+    value += ARROW;
+    if (change > 0.0f)
+        value += GAIN_TAG;
+    else if (change < 0.0f)
+        value += LOSS_TAG;
+    value += FormatNum(orig + change, withSign);
+    value += suffix;
+    if (change != 0.0f) value += CLOSE_TAG;
+    AddDeltaLine(label, value);
+}
+
+void PopupDialog::SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign,
+                                  std::string_view suffix, bool isGood) {
+    if (numDelta_ >= int(deltaLines.size()) - 1) return;
+    std::string value;
+    if (fromVal != 0.0f) {
+        value += FormatNum(fromVal, withSign);
+        value += suffix;
+        value += ARROW;
+    }
+    if (toVal != fromVal) value += isGood ? GAIN_TAG : LOSS_TAG;
+    value += FormatNum(toVal, withSign);
+    value += suffix;
+    if (toVal != fromVal) value += CLOSE_TAG;
+    AddDeltaLine(label, value);
+}
+
+void PopupDialog::AddDeltaLine(std::string_view label, const std::string& value) {
+    ++numDelta_;
+    if (numDelta_ == 1) Show(deltaLines[0], true);
+    GameObject* line = deltaLines[size_t(numDelta_)];
+    if (!line) return;
+    const auto texts = TextsOf(*line);
+    if (texts.size() >= 1) texts[0]->text = std::string(label);
+    if (texts.size() >= 2) texts[1]->text = value;
+    Show(line, true);
+    Relayout();
+}
+
+void PopupDialog::SetPrice(const std::string& text, bool gems) {
+    if (!priceLine) return;
+    const auto texts = TextsOf(*priceLine);
+    if (!texts.empty()) {
+        texts[0]->text = text;
+        texts[0]->color = gems ? gemColor : coinColor;
+    }
+    if (Image* icon = IconOf(*priceLine)) icon->sprite = gems ? gemSprite : coinSprite;
+    Show(priceLine, true);
+    Relayout();
+}
+
+void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject* obj,
+                              const std::string& method) {
+    SetCheckbox(enabled, text, Callback(obj, method));
+}
+
+void PopupDialog::SetCheckbox(bool enabled, const std::string& text, Callback onChoice) {
+    if (checkbox) {
+        checkbox->SetIsOn(enabled, false);
+        Show(&checkbox->gameObject(), true);
+    }
+    if (checkboxText) {
+        checkboxText->text = text;
+        Show(&checkboxText->gameObject(), true);
+    }
+    checkboxMsg_ = std::move(onChoice);
+    Relayout();
+}
+
+void PopupDialog::ToggleCheckbox() {
+    if (checkbox) checkbox->SetIsOn(!checkbox->isOn);
+}
+
+void PopupDialog::SetButton(int id, const std::string& text, GameObject* obj, const std::string& method) {
+    SetButton(id, text, Callback(obj, method));
+}
+
+void PopupDialog::SetButton(int id, const std::string& text, Callback onPress) {
+    if (id < 0 || id >= NUM_BUTTONS) return;
+    GameObject* b = buttons[size_t(id)];
+    if (b) {
+        if (auto* caption = b->GetInChildren<Text>()) caption->text = text;
+    }
+    msg_[size_t(id)] = std::move(onPress);
+    if (delayedButtons_) {
+        Show(b, false);
+        (*delayedButtons_)[size_t(id)] = true;
+    } else {
+        Show(b, true);
+    }
+    Relayout();
+}
+
+void PopupDialog::SetButtonDelay(float delay) {
+    delayedButtons_ = std::array<bool, NUM_BUTTONS>{false, false, false};
+    CancelInvoke("DelayedEnable");
+    Invoke("DelayedEnable", delay);
+}
+
+void PopupDialog::DelayedEnable() {
+    if (!delayedButtons_) return;
+    for (int i = 0; i < NUM_BUTTONS; ++i)
+        if ((*delayedButtons_)[size_t(i)]) Show(buttons[size_t(i)], true);
+    // Buttons set from now on appear at once.
+    delayedButtons_.reset();
+    Relayout();
+}
+
+void PopupDialog::ClickedText() {
+    if (textMsg_.IsSet()) textMsg_.Call();
+}
+
+void PopupDialog::CloseControl(bool allowBackClose, float timeout) {
+    allowBackgroundClose_ = allowBackClose;
+    Show(closeX, allowBackClose);
+    if (image && image->parent()) {
+        image->parent()->rect.anchoredPosition.y =
+            allowBackClose ? IMAGE_OFFSET_WITH_CLOSE : IMAGE_OFFSET_WITHOUT_CLOSE;
+    }
+    dialogTimeout_ = timeout;
+    Relayout();
+}
+
+void PopupDialog::ButtonClicked(int id) {
+    if (id < 0 || id >= NUM_BUTTONS) return;
+    // Both callbacks as they stand at the press: the first one may already refill the dialog.
+    const bool ticked = checkbox && checkbox->isOn;
+    const Callback checkboxMsg = checkboxMsg_;
+    const Callback buttonMsg = msg_[size_t(id)];
+    CloseSelf();
+    if (checkboxMsg.IsSet()) checkboxMsg.Call(ticked);
+    if (buttonMsg.IsSet()) buttonMsg.Call();
+}
+
+void PopupDialog::ExitDialog() {
+    const Callback closeMsg = closeMsg_;
+    dialogTimeout_ = 0.0f;
+    CloseSelf();
+    if (closeMsg.IsSet()) closeMsg.Call();
+}
+
+void PopupDialog::BackdropPressed() {
+    if (allowBackgroundClose_) ExitDialog();
+}
+
+void PopupDialog::CloseSelf() {
+    if (game) Close();
+    else gameObject().SetActive(false);
+}
+
+void PopupDialog::OnBack() {
+    if (AllowBackClose()) Close();
+}
+
+void PopupDialog::Relayout() {
+    if (!contentLayout) return;
+    GameObject& content = contentLayout->gameObject();
+    const float width = content.CanvasRect().w - contentLayout->padLeft - contentLayout->padRight;
+    if (desc && desc->gameObject().activeSelf())
+        desc->gameObject().rect.sizeDelta.y = EstimateTextHeight(*desc, width);
+    // The image's slot is as tall as its moved container needs.
+    if (image && image->parent() && image->parent()->parent() && image->parent()->parent() != &content) {
+        GameObject* box = image->parent();
+        box->parent()->rect.sizeDelta.y = box->rect.anchoredPosition.y + box->rect.sizeDelta.y;
+        Show(box->parent(), image->activeSelf());
+    }
+    // The row of buttons takes room while any button is shown or waiting to appear.
+    if (GameObject* b0 = buttons[0]; b0 && b0->parent() && b0->parent() != &content) {
+        bool any = false;
+        for (int i = 0; i < NUM_BUTTONS; ++i) {
+            if (buttons[size_t(i)] && buttons[size_t(i)]->activeSelf()) any = true;
+            if (delayedButtons_ && (*delayedButtons_)[size_t(i)]) any = true;
+        }
+        Show(b0->parent(), any);
+    }
+    contentLayout->Layout();
+    // A description too long for the screen gives up room (its font shrinks to fit) so that the
+    // buttons below it stay on the screen.
+    const float excess = contentLayout->contentLength - maxPanelHeight;
+    if (excess > 0.0f && desc && desc->gameObject().activeSelf()) {
+        float& h = desc->gameObject().rect.sizeDelta.y;
+        h = std::max(MIN_DESC_HEIGHT, h - excess);
+        desc->shrinkToFit = true;
+        contentLayout->Layout();
+    }
+    if (panel) panel->rect.sizeDelta.y = std::min(maxPanelHeight, contentLayout->contentLength);
+}
+
+}  // namespace bm

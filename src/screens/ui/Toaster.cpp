@@ -1,0 +1,56 @@
+#include "screens/ui/Toaster.h"
+
+#include <cmath>
+
+#include "screens/ui/GameFlow.h"
+
+namespace bm {
+
+void Toaster::Awake() {
+    RegisterOp("ResetToast", [this] { ResetToast(); });
+}
+
+void Toaster::MakeToast(const std::string& text) {
+    pending_.push_back(text);
+}
+
+void Toaster::ResetToast() {
+    timeRemaining_ = 0.0f;
+    SetAlpha(0.0f);
+    pending_.clear();
+}
+
+void Toaster::SetColor(Color color) {
+    if (textItem) textItem->color = color;
+}
+
+void Toaster::SetAlpha(float a) {
+    if (canvasGroup) canvasGroup->alpha = a;
+}
+
+void Toaster::Update(float dt) {
+    if (!started_) {
+        started_ = true;
+        SetAlpha(0.0f);
+    }
+    if (timeRemaining_ <= 0.0f) {
+        if (pending_.empty()) return;
+        if (textItem) textItem->text = pending_.front();
+        timeRemaining_ = float(showTime);
+        pending_.pop_front();
+        return;
+    }
+    // A waiting toast cuts the one on show down to about a second within a few frames.
+    if (!pending_.empty() && timeRemaining_ > 1.0f) timeRemaining_ -= 0.5f;
+    const bool paused = game && game->IsPaused();
+    if (!paused) timeRemaining_ -= dt;
+    if (timeRemaining_ <= 0.0f) {
+        SetAlpha(0.0f);
+        return;
+    }
+    // Blinks between full and 70 % opacity every sixth of a second.
+    const long sixth = long(std::floor(timeRemaining_ * 6.0f));
+    SetAlpha(sixth % 2 != 0 ? 0.7f : 1.0f);
+}
+
+}  // namespace bm

@@ -1,0 +1,22 @@
+#include "screens/ui/Window.h"
+
+#include "screens/ui/GameFlow.h"
+
+namespace bm {
+
+void Window::OnBack() { Close(); }
+
+void Window::Close() {
+    if (game) game->CloseWindowIfTop(*this);
+}
+
+}  // namespace bm
+
+namespace bm {
+
+GameObject* GameFlow::TopWindowObject() const {
+    Window* top = TopWindow();
+    return top ? &top->gameObject() : nullptr;
+}
+
+}  // namespace bm

@@ -1,0 +1,626 @@
+#include "tools/Bot.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/AbilityInfo.h"
+#include "screens/battle/EnemyController.h"
+#include "flow/GameController.h"
+#include "model/Numbers.h"
+#include "model/Ranks.h"
+#include "model/Session.h"
+#include "screens/items/StonesPopup.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scene/GameScene.h"
+#include "screens/stats/ScorePanel.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/StatusBar.h"
+
+namespace bm {
+
+namespace {
+
+using GM = GameState::GameMode;
+using PC = GameState::PlayerClass;
+
+// The digits of a shown number ("1350", "-12"); 0 when there are none.
+int64_t ShownNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] != '-' && (text[i] < '0' || text[i] > '9')) ++i;
+    int64_t v = 0;
+    std::from_chars(text.data() + i, text.data() + text.size(), v);
+    return v;
+}
+
+const char* ModeButton(GM mode) {
+    switch (mode) {
+        case GM::ENDLESS: return "EndlessButton";
+        case GM::ULTIMATE: return "UltimateButton";
+        default: return "StoryButton";
+    }
+}
+
+std::string ClassButton(PC pc) { return GameState::PlayerClassName(pc) + "Button"; }
+
+// How long a caption may show a value that has just stopped being right.
+constexpr double kCaptionLag = 3.0;
+
+bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+std::string ToString(AttemptReport::End end) {
+    switch (end) {
+        case AttemptReport::End::DIED: return "died";
+        case AttemptReport::End::SURRENDERED: return "surrendered";
+        case AttemptReport::End::COMPLETED: return "completed";
+        default: return "-";
+    }
+}
+
+Bot::Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options)
+    : engine_(&engine), scene_(&scene), hands_(std::move(hands)), options_(options), wild_(options.wildSeed) {}
+
+void Bot::Rebind(Engine& engine, GameScene& scene) {
+    engine_ = &engine;
+    scene_ = &scene;
+}
+
+std::string Bot::Text(const std::string& name) const {
+    GameObject* o = engine_->Find(name);
+    if (!o) return "";
+    if (auto* t = o->GetInChildren<bm::Text>()) return t->Plain();
+    return "";
+}
+
+bool Bot::Shown(const std::string& name) const {
+    GameObject* o = engine_->Find(name);
+    return o && o->activeInHierarchy();
+}
+
+bool Bot::Pressable(const GameObject* o) const {
+    if (!o || !o->activeInHierarchy()) return false;
+    for (const GameObject* p = o; p; p = p->parent()) {
+        if (auto* b = p->Get<Button>(); b && !b->interactable) return false;
+        if (auto* g = p->Get<CanvasGroup>(); g && (!g->interactable || g->alpha <= 0.0f)) return false;
+    }
+    // Nothing else may lie over its centre.
+    const GameObject* hit = engine_->HitTest(o->ScaledCanvasRect().Center());
+    for (const GameObject* h = hit; h; h = h->parent())
+        if (h == o) return true;
+    return false;
+}
+
+bool Bot::Press(const std::string& name) {
+    GameObject* o = engine_->Find(name);
+    if (!Pressable(o)) return false;
+    TapAt(o->ScaledCanvasRect().Center());
+    return true;
+}
+
+void Bot::Fault(AttemptReport& r, std::string what) {
+    for (const auto& f : r.faults)
+        if (f == what) return;
+    r.faults.push_back(std::move(what));
+}
+
+std::string Bot::DescribeScreen() const {
+    std::string s = "windows (top first):";
+    const auto& roots = engine_->ui().children();
+    bool any = false;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        const GameObject& o = **it;
+        if (!o.activeSelf() || o.destroyed()) continue;
+        static constexpr std::string_view kParts[] = {"Scene", "GameController", "Player", "Sounds"};
+        bool part = false;
+        for (auto p : kParts) part = part || o.name() == p;
+        if (part) continue;
+        s += " " + o.name();
+        any = true;
+    }
+    if (!any) s += " none";
+    s += "; window stack " + std::to_string(scene_->game->GetWindowCount());
+    if (Shown("PopupDialog")) {
+        s += "; dialog \"" + Text("PopupTitle") + "\" buttons:";
+        bool anyButton = false;
+        for (int i = 0; i < PopupDialog::NUM_BUTTONS; ++i) {
+            const std::string b = "PopupButton" + std::to_string(i);
+            if (!Shown(b)) continue;
+            s += " [" + Text(b) + (Pressable(engine_->Find(b)) ? "" : ", not pressable") + "]";
+            anyButton = true;
+        }
+        if (!anyButton) s += " none";
+    }
+    const GameState& gs = scene_->session.state;
+    s += "; player health " + std::to_string(gs.health) + "/" + std::to_string(gs.max_health);
+    if (scene_->enemy)
+        s += ", monster health " + std::to_string(scene_->enemy->curHealth) + "/" + std::to_string(scene_->enemy->maxHealth);
+    return s;
+}
+
+Bot::Signature Bot::Look() const {
+    Signature s;
+    const GameState& gs = scene_->session.state;
+    s.top = scene_->game->TopWindow();
+    s.windows = scene_->game->GetWindowCount();
+    s.cover = scene_->pauseCover && scene_->pauseCover->activeSelf();
+    if (Shown("PopupDialog")) s.title = Text("PopupTitle") + "|" + Text("PopupDesc");
+    if (Shown("ScorePanel")) s.rankXp = Text("RankXpText");
+    s.enemyHealth = scene_->enemy ? scene_->enemy->curHealth : 0;
+    s.health = gs.health;
+    s.xp = gs.xp;
+    s.coins = gs.coins;
+    s.kills = gs.enemy_kills;
+    s.level = gs.level;
+    s.position = (gs.stageNum * 64 + gs.waveNum) * 64 + gs.enemyNum;
+    return s;
+}
+
+AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
+    AttemptReport r;
+    r.playerClass = pc;
+    r.requestedMode = mode;
+    pc_ = pc;
+    mode_ = mode;
+    fighting_ = wantSurrender_ = false;
+    scoreSeen_ = scoreRead_ = continued_ = false;
+    skipTaps_ = 0;
+    tapCredit_ = 0.0;
+    triedBuy_ = packChosen_ = noRevival_ = false;
+    restartedAtScore_ = false;
+    scoreOnce_ = endSeen_ = false;
+    rankDialogs_ = abilityDialogs_ = 0;
+    lastScanned_.clear();
+    scoreBeforeRestart_ = -1;
+    watches_.clear();
+    lastRankXp_.clear();
+    lastDialog_.clear();
+
+    const double start = now_;
+    Observe(r);
+    Signature seen = Look();
+    double lastChange = start;
+    for (;;) {
+        const double now = now_;
+        if ((continued_ || scoreSeen_) && scene_->game->TopWindow() == scene_->game->mainMenu) {
+            // (A wild press may hit the continue button before the bot has read the score.)
+            if (!continued_) r.notes.push_back("a wild press continued from the score screen");
+            r.backToMenu = true;
+            break;
+        }
+        if (now - lastChange > options_.stuckSeconds) {
+            r.failure = "no change on screen for " + std::to_string(int(options_.stuckSeconds)) + " s: " + DescribeScreen();
+            break;
+        }
+        const double limit = options_.maxFightSeconds + options_.endGraceSeconds;
+        if ((fighting_ && now - fightStart_ > limit) || now - start > limit + options_.endGraceSeconds) {
+            r.failure = "the attempt did not end within " + std::to_string(int(limit)) + " s: " + DescribeScreen();
+            break;
+        }
+        Act(r);
+        if (!r.failure.empty()) break;
+        hands_.frame(options_.frameTime);
+        now_ += double(options_.frameTime);
+        if (engine_->quitRequested()) {
+            // The player said yes to leaving; the next launch must pick the attempt up.
+            ++r.quits;
+            if (!hands_.restart) {
+                r.failure = "the game quit";
+                break;
+            }
+            Restart(r);
+        }
+        Observe(r);
+        const Signature look = Look();
+        if (!(look == seen)) {
+            seen = look;
+            lastChange = now_;
+        }
+    }
+    r.seconds = now_ - (fighting_ ? fightStart_ : start);
+    const GameState& gs = scene_->session.state;
+    r.rankAfter = gs.rank;
+    r.rankXpAfter = gs.rank_xp;
+    if (r.backToMenu && scoreRead_ && r.wildPresses == 0) {
+        // One rank-up dialog when the rank rose, then one per ability the new rank brings.
+        const int ranks = r.rankAfter > r.rankBefore ? 1 : 0;
+        const int abilities = AbilityInfo::UnlockedCount(r.rankAfter) - AbilityInfo::UnlockedCount(r.rankBefore);
+        if (rankDialogs_ != ranks || abilityDialogs_ != abilities)
+            Fault(r, "rank " + std::to_string(r.rankBefore) + " to " + std::to_string(r.rankAfter) + " showed " +
+                         std::to_string(rankDialogs_) + " rank-up and " + std::to_string(abilityDialogs_) +
+                         " ability dialogs instead of " + std::to_string(ranks) + " and " + std::to_string(abilities));
+    }
+    if (r.backToMenu && scoreRead_ && r.rankXpAfter != r.shownRankXp)
+        Fault(r, "the score screen showed rank experience " + std::to_string(r.shownRankXp) + " but " +
+                     std::to_string(r.rankXpAfter) + " was kept");
+    return r;
+}
+
+void Bot::Observe(AttemptReport& r) {
+    GameController& game = *scene_->game;
+    const GameState& gs = scene_->session.state;
+    const Window* top = game.TopWindow();
+    if (!fighting_ && !top && gs.gameMode != GM::NONE && gs.playerClass != PC::NONE) {
+        fighting_ = true;
+        fightStart_ = lastRestart_ = now_;
+        r.playerClass = gs.playerClass;
+        r.mode = gs.gameMode;
+        r.rankBefore = gs.rank;
+        r.rankXpBefore = gs.rank_xp;
+    }
+    // How the attempt ends: the last of these questions before the score screen decides. (The
+    // death question also comes after a restart on the score screen; by then it is decided.)
+    if (top == scene_->popup && !scoreOnce_) {
+        const std::string title = Text("PopupTitle");
+        if (title == "Death!") r.end = AttemptReport::End::DIED, endSeen_ = true;
+        else if (title == "Surrender?") r.end = AttemptReport::End::SURRENDERED, endSeen_ = true;
+        else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") r.end = AttemptReport::End::COMPLETED, endSeen_ = true;
+    }
+    if (top == scene_->score && !scoreSeen_) {
+        scoreSeen_ = true;
+        r.reachedScore = true;
+        if (!fighting_) {
+            r.playerClass = gs.playerClass;
+            r.mode = gs.gameMode;
+            r.rankBefore = gs.rank;
+            r.rankXpBefore = gs.rank_xp;
+        }
+        r.stage = gs.stageNum + 1;
+        r.wave = gs.waveNum + 1;
+        r.enemy = gs.enemyNum;
+        r.kills = gs.enemy_kills;
+        r.bosses = gs.boss_kills;
+        r.level = gs.level;
+        r.coins = gs.coins;
+        if (!scoreOnce_ && !endSeen_)
+            Fault(r, "the score screen opened without a death, surrender or completed mode");
+        scoreOnce_ = true;
+    }
+    // The fight's captions, after every frame in which they show (under the cover too).
+    if (fighting_ && !top) CheckHud(r);
+    ScanTexts(r);
+}
+
+void Bot::ScanTexts(AttemptReport& r) {
+    // Once per screen: the top window and the dialog's title stand for it.
+    const Window* top = scene_->game->TopWindow();
+    std::string key = top ? top->gameObject().name() : std::string("fight");
+    if (Shown("PopupDialog")) key += "|" + Text("PopupTitle") + "|" + Text("PopupDesc");
+    if (key == lastScanned_) return;
+    lastScanned_ = key;
+    std::vector<const GameObject*> stack{&engine_->ui()};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->destroyed()) continue;
+        if (const auto* t = o->Get<bm::Text>()) {
+            const std::string plain = t->Plain();
+            for (std::string_view bad : {"%PC%", "%MODE%", "<color", "</color>"})
+                if (Contains(plain, bad))
+                    Fault(r, "the text of " + o->name() + " reads \"" + plain + "\"");
+        }
+        for (const auto& ch : o->children()) stack.push_back(ch.get());
+    }
+}
+
+void Bot::Act(AttemptReport& r) {
+    if (options_.wildShare > 0.0f && !continued_ &&
+        std::uniform_real_distribution<float>(0.0f, 1.0f)(wild_) < options_.wildShare) {
+        ++r.wildPresses;
+        if (hands_.back && std::uniform_int_distribution<int>(0, 3)(wild_) == 0) {
+            hands_.back();
+        } else {
+            TapAt(Vec2{std::uniform_real_distribution<float>(0.0f, camera::kCanvasWidth)(wild_),
+                       std::uniform_real_distribution<float>(0.0f, camera::kCanvasHeight)(wild_)});
+        }
+        return;
+    }
+    GameController& game = *scene_->game;
+    const Window* top = game.TopWindow();
+    if (!top) {
+        Fight(r);
+        return;
+    }
+    if (top == scene_->popup) {
+        AnswerDialog(r);
+        return;
+    }
+    if (top == scene_->score) {
+        ReadScore(r);
+        return;
+    }
+    if (top == game.mainMenu) {
+        // (Again after a wild press on the class menu's back button.)
+        if (fighting_) Fault(r, "the main menu came back before the attempt's score screen");
+        if (!Pressable(engine_->Find(ModeButton(mode_)))) {
+            // A locked mode: a player would play the Campaign to open it.
+            if (mode_ != GM::STORY) r.notes.push_back(std::string(ModeButton(mode_)) + " is locked: played the Campaign");
+            mode_ = GM::STORY;
+        }
+        Press(ModeButton(mode_));
+        return;
+    }
+    if (top == game.classMenu) {
+        if (mode_ != GM::STORY && !Pressable(engine_->Find(ClassButton(pc_)))) {
+            // The mode is open, but not yet for this class: back, and the Campaign instead.
+            r.notes.push_back("the " + GameState::PlayerClassName(pc_) + " has not opened " +
+                              std::string(ModeButton(mode_)) + " yet: played the Campaign");
+            mode_ = GM::STORY;
+            Press("ClassMenuBackButton");
+            return;
+        }
+        if (!Press(ClassButton(pc_))) {
+            r.failure = "the " + GameState::PlayerClassName(pc_) + " cannot be chosen: " + Text(GameState::PlayerClassName(pc_) + "Line1") +
+                        " " + Text(GameState::PlayerClassName(pc_) + "Line2");
+            // Back to the main menu; the attempt loop stops on the failure below.
+            Press("ClassMenuBackButton");
+        }
+        return;
+    }
+    if (top == scene_->fightMenu.panel) {
+        Press(wantSurrender_ ? "EndFightButton" : "ResumeButton");
+        return;
+    }
+    if (game.stonesPopup && top == game.stonesPopup) {
+        // The revival packs: the smallest one, once; otherwise leave.
+        if (triedBuy_ && !packChosen_ && Press("StonesPack0")) packChosen_ = true;
+        else if (Press("StonesClose")) noRevival_ = noRevival_ || triedBuy_;
+        return;
+    }
+    // Some other window: its own back control (every window frame has one), else the back key.
+    if (!Press(top->gameObject().name() + "BackButton") && hands_.back) hands_.back();
+}
+
+void Bot::Fight(AttemptReport& r) {
+    GameScene& s = *scene_;
+    if (!fighting_) return;  // Observe notes the start of the fight
+    if (s.pauseCover && s.pauseCover->activeInHierarchy()) {
+        Press("PauseCover");
+        return;
+    }
+    if (options_.restartEverySeconds > 0.0 && hands_.restart && now_ - lastRestart_ >= options_.restartEverySeconds) {
+        Restart(r);
+        return;
+    }
+    if (now_ - fightStart_ > options_.maxFightSeconds) {
+        // Time is up: end the fight from the in-fight menu.
+        wantSurrender_ = true;
+        Press("MenuButton");
+        return;
+    }
+    tapCredit_ += double(options_.frameTime) * double(options_.tapsPerSecond);
+    if (tapCredit_ < 1.0) return;
+    tapCredit_ -= 1.0;
+    // The monster where it stands on screen.
+    GameObject* monster = engine_->world().Find("Monster");
+    auto* sprite = monster ? monster->GetInChildren<SpriteRenderer>() : nullptr;
+    if (sprite) {
+        const Rect w = sprite->WorldRect();
+        TapAt(camera::WorldToCanvas(Vec2{w.x + w.w / 2.0f, w.y + w.h / 2.0f}));
+        ++r.taps;
+    } else {
+        Fault(r, "no monster to tap in the fight");
+    }
+    for (int i = 0;; ++i) {
+        GameObject* button = engine_->Find("AbilityButton" + std::to_string(i));
+        if (!button) break;
+        GameObject* cool = button->Find("Cool");
+        if (cool && cool->activeSelf()) continue;
+        if (!Pressable(button)) continue;
+        TapAt(button->ScaledCanvasRect().Center());
+        ++r.abilityPresses;
+    }
+}
+
+void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want) {
+    // Captions may lag a moment behind (the coins follow a kill 0.8 s later, the position
+    // the dead monster's fade): a value that was right within the last three seconds passes.
+    Watch& w = watches_[what];
+    if (w.want != want) {
+        w.recent.emplace_back(std::move(w.want), now_);
+        w.want = want;
+    }
+    std::erase_if(w.recent, [this](const auto& v) { return now_ - v.second > kCaptionLag; });
+    if (shown == want || w.reported) return;
+    for (const auto& v : w.recent)
+        if (v.first == shown) return;
+    w.reported = true;
+    Fault(r, what + " shows \"" + shown + "\" instead of \"" + want + "\"");
+}
+
+void Bot::CheckHud(AttemptReport& r) {
+    const GameState& gs = scene_->session.state;
+    auto slash = [](int64_t cur, int64_t max) {
+        return std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max);
+    };
+    auto barText = [this](const char* name) -> std::string {
+        GameObject* o = engine_->Find(name);
+        StatusBar* bar = o ? o->Get<StatusBar>() : nullptr;
+        return bar && bar->label ? bar->label->Plain() : std::string("(no caption)");
+    };
+    Expect(r, "the coin counter", Text("CoinDisplay"), FormatNum(float(gs.coins), false));
+    Expect(r, "the gem counter", Text("GemDisplay"), FormatNum(float(scene_->session.stats.gems), false));
+    Expect(r, "the health bar", barText("PlayerHealth"), slash(gs.health, gs.max_health));
+    Expect(r, "the experience bar", barText("PlayerXp"), slash(gs.xp, gs.NextLevelXp()));
+    if (scene_->enemy && scene_->enemy->curHealth > 0)
+        Expect(r, "the monster's health bar", barText("EnemyHealth"),
+               slash(scene_->enemy->curHealth, scene_->enemy->maxHealth));
+    if (Shown("StageNum"))
+        Expect(r, "the stage caption", Text("StageNum"),
+               gs.gameMode == GM::ENDLESS ? std::string("Endless")
+                                          : "Stage " + std::to_string(gs.stageNum + 1) + " - " + std::to_string(gs.waveNum + 1));
+    if (Shown("EnemyNum")) {
+        const std::string shown = Text("EnemyNum");
+        if (gs.gameMode == GM::ENDLESS)
+            Expect(r, "the kill caption", shown, "Killed: " + std::to_string(int64_t(gs.enemy_kills) + gs.boss_kills));
+        else
+            Expect(r, "the enemy caption", shown.substr(0, shown.find(" /")), "Enemy " + std::to_string(gs.enemyNum));
+    }
+}
+
+void Bot::AnswerDialog(AttemptReport& r) {
+    const std::string title = Text("PopupTitle");
+    const std::string desc = Text("PopupDesc");
+    const std::string key = title + "|" + desc;
+    if (key != lastDialog_) {
+        lastDialog_ = key;
+        r.dialogs.push_back(title);
+        if (scoreSeen_ && title == "NEW RANK") ++rankDialogs_;
+        if (scoreSeen_ && (title == "NEW ABILITY" || title == "ABILITY UPGRADE")) ++abilityDialogs_;
+    }
+    int button = -1;
+    const bool revive = options_.useRevivals && !noRevival_;
+    bool drink = false;
+    if (title == "Death!") {
+        if (Contains(desc, "Are you sure")) button = 2;  // the death confirmed
+        else button = revive ? 2 : 0;                     // the revival, or declined
+    } else if (title == "Use Revival") {
+        if (Contains(desc, "no revival potions")) {
+            // Once to the potion packs; after that the death is accepted.
+            button = revive && !triedBuy_ ? 2 : 0;
+            if (button == 2) triedBuy_ = true;
+            else noRevival_ = true;
+        } else {
+            button = revive ? 2 : 0;
+            drink = revive;
+        }
+    } else if (title == "Buy Confirmation") {
+        button = revive ? 2 : 0;
+        if (button == 0) noRevival_ = true;
+    } else if (title == "Not Enough Gems") {
+        noRevival_ = true;
+        button = 1;
+    } else if (title == "Save progress and exit?") {
+        button = 0;
+    } else if (title == "Surrender?") {
+        button = wantSurrender_ ? 2 : 0;
+    } else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") {
+        button = 1;
+    } else if (title == "NEW RANK" || title == "NEW ABILITY" || title == "ABILITY UPGRADE" || title == "Unlocked Endless" ||
+               title == "Progress not saved") {
+        button = 1;
+    } else {
+        Fault(r, "a dialog the bot does not know: \"" + title + "\"");
+    }
+    if (button >= 0 && Press("PopupButton" + std::to_string(button))) {
+        if (drink) {
+            ++r.revivals;
+            r.end = AttemptReport::End::NONE;  // the fight goes on
+            endSeen_ = false;
+            if (scoreOnce_) {
+                // Asked again after a restart on the score screen, the player may drink and
+                // fight on: the attempt is not over after all.
+                r.notes.push_back("revived after its score screen (a restart before continue)");
+                scoreOnce_ = false;
+                scoreBeforeRestart_ = -1;
+            }
+        }
+        return;
+    }
+    if (button >= 0 && Shown("PopupButton" + std::to_string(button))) return;  // not pressable yet
+    // The expected button is missing (it may still be held back): any other shown button.
+    if (button < 0 || !scene_->popup->HasDelayedButtons())
+        for (int b : {1, 0, 2})
+            if (Press("PopupButton" + std::to_string(b))) return;
+}
+
+void Bot::ReadScore(AttemptReport& r) {
+    const double now = now_;
+    const GameState& gs = scene_->session.state;
+    // Two taps: the first skips the numbers, the second the rank bar.
+    if (skipTaps_ < 2) {
+        if (Press("ScoreTitle") || Press("ScorePanel")) ++skipTaps_;
+        else TapAt(Vec2{180.0f, 30.0f}), ++skipTaps_;
+        return;
+    }
+    // Wait until the rank experience stops moving.
+    const std::string rankXp = Text("RankXpText");
+    if (rankXp != lastRankXp_) {
+        lastRankXp_ = rankXp;
+        rankXpSince_ = now;
+        return;
+    }
+    if (now - rankXpSince_ < 0.5) return;
+    if (!scoreRead_) {
+        scoreRead_ = true;
+        r.coinPoints = ShownNumber(Text("CoinsText"));
+        r.itemPoints = ShownNumber(Text("ItemsText"));
+        r.goalPoints = ShownNumber(Text("BossesText"));
+        r.score = ShownNumber(Text("ScoreText"));
+        r.bonus = Shown("BonusLine") ? ShownNumber(Text("BonusText")) : 0;
+        r.shownRankXp = ShownNumber(rankXp);
+        if (r.coinPoints + r.itemPoints + r.goalPoints != r.score)
+            Fault(r, "score lines " + std::to_string(r.coinPoints) + " + " + std::to_string(r.itemPoints) + " + " +
+                         std::to_string(r.goalPoints) + " do not add up to the score " + std::to_string(r.score));
+        if (r.coinPoints != gs.coins / 500)
+            Fault(r, "the coins line shows " + std::to_string(r.coinPoints) + " for " + std::to_string(gs.coins) + " coins");
+        if (r.shownRankXp != r.rankXpBefore + r.score + r.bonus)
+            Fault(r, "rank experience " + std::to_string(r.shownRankXp) + " is not " + std::to_string(r.rankXpBefore) +
+                         " + score " + std::to_string(r.score) + " + bonus " + std::to_string(r.bonus));
+        const std::string goal = Text("BossesLabel");
+        const std::string want = gs.gameMode == GM::ENDLESS ? "Enemies :" : gs.gameMode == GM::STORY ? "Stages :" : "Bosses :";
+        if (goal != want) Fault(r, "the goal line reads \"" + goal + "\" instead of \"" + want + "\"");
+        // The rank the bar reached, its name and the next threshold ("None" at the top).
+        const int32_t rank = ApplyRankUps(r.rankBefore, r.shownRankXp);
+        const std::string name = GameState::RankName(gs.playerClass, rank);
+        if (Text("RankText") != name)
+            Fault(r, "the rank line reads \"" + Text("RankText") + "\" instead of \"" + name + "\"");
+        const int64_t next = GameState::NextRank(rank);
+        const std::string nextText = next > 0 ? std::to_string(next) : "None";
+        if (Text("NextRankText") != nextText)
+            Fault(r, "the next rank line reads \"" + Text("NextRankText") + "\" instead of \"" + nextText + "\"");
+    }
+    if (options_.restartAtScore && hands_.restart && !restartedAtScore_) {
+        // Closed before continue: the next start finds the dead player and asks again.
+        restartedAtScore_ = true;
+        Restart(r);
+        scoreSeen_ = scoreRead_ = false;
+        rankDialogs_ = abilityDialogs_ = 0;
+        skipTaps_ = 0;
+        lastRankXp_.clear();
+        scoreBeforeRestart_ = r.score;
+        return;
+    }
+    if (scoreBeforeRestart_ >= 0 && r.score != scoreBeforeRestart_)
+        Fault(r, "the score changed from " + std::to_string(scoreBeforeRestart_) + " to " + std::to_string(r.score) +
+                     " over a restart");
+    if (Press("ContinueButton")) continued_ = true;
+}
+
+void Bot::Restart(AttemptReport& r) {
+    const GameState before = scene_->session.state;
+    hands_.restart();
+    ++r.restarts;
+    lastRestart_ = now_;
+    watches_.clear();
+    const GameState& after = scene_->session.state;
+    struct Field {
+        const char* name;
+        int64_t was, is;
+    };
+    const Field fields[] = {
+        {"class", int64_t(before.playerClass), int64_t(after.playerClass)},
+        {"mode", int64_t(before.gameMode), int64_t(after.gameMode)},
+        {"stage", before.stageNum, after.stageNum},
+        {"wave", before.waveNum, after.waveNum},
+        {"enemy", before.enemyNum, after.enemyNum},
+        {"kills", before.enemy_kills, after.enemy_kills},
+        {"bosses", before.boss_kills, after.boss_kills},
+        {"level", before.level, after.level},
+        {"coins", before.coins, after.coins},
+        {"rank experience", before.rank_xp, after.rank_xp},
+    };
+    for (const Field& f : fields)
+        if (f.was != f.is)
+            Fault(r, "a restart changed the " + std::string(f.name) + " from " + std::to_string(f.was) + " to " +
+                         std::to_string(f.is));
+    // Health regained since the last hit is not saved (regeneration writes nothing), so the
+    // resumed fight may hold less, never more, and a living player stays alive.
+    if (after.health > before.health || (before.health > 0) != (after.health > 0))
+        Fault(r, "a restart changed the health from " + std::to_string(before.health) + " to " +
+                     std::to_string(after.health));
+}
+
+}  // namespace bm

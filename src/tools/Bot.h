@@ -1,0 +1,230 @@
+// A player made of code: it plays whole attempts of the game scene the way a person would,
+// only by tapping what is on screen. From the main menu it picks the mode and the class,
+// dismisses the pause cover, taps the monster at a steady rate and presses every ability
+// button that is ready, answers every dialog (a death is accepted, with or without the revival
+// potions first), skips the spinning numbers of the score screen, reads its lines and
+// continues to the main menu. On request it also restarts the game along the way and mixes in
+// random taps and back presses.
+//
+// It reads the game's state only to check the screen against it and to report: the captions
+// of the fight, the score lines, the rank-up dialogs, what a restart kept. It watches itself:
+// an attempt whose screen stops changing for a while, or that does not end in time even after
+// a surrender, is given up with a description of what is on top. The simulator and the flow
+// tests drive it on the headless backend; it needs nothing but the engine, the scene and a
+// pair of hands (a tap and a frame step, optionally the back key and a restart).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/GameState.h"
+#include "platform/Math.h"
+
+namespace bm {
+
+class Engine;
+class GameObject;
+class GameScene;
+class Window;
+
+// What the bot does with its hands.
+struct BotHands {
+    // A press and its release at a canvas point, delivered with the next frame.
+    std::function<void(Vec2)> tap;
+    // Runs one frame of the given length.
+    std::function<void(float)> frame;
+    // The device's back key, with the next frame. Optional: only the wild presses use it.
+    std::function<void()> back;
+    // Closes the game and starts it again on the same save, then calls Rebind with the new
+    // engine and scene. Optional: without it the bot never restarts.
+    std::function<void()> restart;
+};
+
+struct BotOptions {
+    // Length of one frame; the bot looks at the screen once per frame.
+    float frameTime = 0.125f;
+    float tapsPerSecond = 8.0f;
+    // Game time an attempt may fight before the bot surrenders through the in-fight menu.
+    double maxFightSeconds = 30.0 * 60.0;
+    // Game time after that bound within which the attempt must be back on the main menu.
+    double endGraceSeconds = 120.0;
+    // An attempt whose screen shows no change for this long is stuck.
+    double stuckSeconds = 60.0;
+    // Restarts the game (BotHands::restart) after this much fighting time, again and again;
+    // 0: never. The resumed fight must hold the progress the save had.
+    double restartEverySeconds = 0.0;
+    // Restarts once on the score screen before continuing; the dead player is asked again.
+    bool restartAtScore = false;
+    // Wild presses: on this share of its looks (0..1) the bot taps a random point of the
+    // screen or presses the back key instead of its plan, as a careless player would. The game
+    // must never be left without a way on.
+    float wildShare = 0.0f;
+    uint32_t wildSeed = 1;
+    // At death: drink the account's revival potions and, once they are gone, try once to buy
+    // more with gems, before accepting the death. Off: every death is accepted at once.
+    bool useRevivals = false;
+};
+
+struct AttemptReport {
+    using PC = GameState::PlayerClass;
+    using GM = GameState::GameMode;
+    enum class End { NONE, DIED, SURRENDERED, COMPLETED };
+
+    PC playerClass = PC::NONE;
+    GM requestedMode = GM::NONE;
+    GM mode = GM::NONE;
+    End end = End::NONE;
+    // Where the attempt ended (stage and wave from 1) and what it gathered.
+    int32_t stage = 0;
+    int32_t wave = 0;
+    int32_t enemy = 0;
+    int32_t kills = 0;
+    int32_t bosses = 0;
+    int32_t level = 0;
+    int64_t coins = 0;
+    // The score screen's lines as shown.
+    int64_t coinPoints = 0;
+    int64_t itemPoints = 0;
+    int64_t goalPoints = 0;
+    int64_t score = 0;
+    int64_t bonus = 0;
+    int64_t shownRankXp = 0;
+    int32_t rankBefore = 0;
+    int32_t rankAfter = 0;
+    int64_t rankXpBefore = 0;
+    int64_t rankXpAfter = 0;
+    // Game time from the first tap of the attempt to its return to the main menu.
+    double seconds = 0.0;
+    int taps = 0;
+    int abilityPresses = 0;
+    int revivals = 0;
+    int restarts = 0;
+    int wildPresses = 0;
+    // The game asked to quit (a "Yes" to the exit question); it was started again.
+    int quits = 0;
+    bool reachedScore = false;
+    bool backToMenu = false;
+    // Why the attempt was given up; empty when it ran to the main menu.
+    std::string failure;
+    // Wrong things seen on the way (texts that disagree with each other, unknown dialogs).
+    std::vector<std::string> faults;
+    // What the bot chose differently from what it was asked (a locked mode).
+    std::vector<std::string> notes;
+    // The dialog titles answered, in order.
+    std::vector<std::string> dialogs;
+
+    bool ok() const { return failure.empty() && faults.empty(); }
+};
+
+std::string ToString(AttemptReport::End end);
+
+class Bot {
+public:
+    Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options = {});
+
+    // Plays one attempt from wherever the game stands (the main menu, or a fight resumed from
+    // the save) until it is back on the main menu, or gives it up.
+    AttemptReport PlayAttempt(GameState::PlayerClass pc, GameState::GameMode mode);
+
+    // The game was started anew (after BotHands::restart): the engine and scene to play on.
+    void Rebind(Engine& engine, GameScene& scene);
+
+    // What is on screen: the open windows from the top down, the dialog's title and buttons.
+    std::string DescribeScreen() const;
+
+private:
+    struct Signature {
+        const Window* top = nullptr;
+        int windows = 0;
+        bool cover = false;
+        std::string title;
+        std::string rankXp;
+        int64_t enemyHealth = 0;
+        int64_t health = 0;
+        int64_t xp = 0;
+        int64_t coins = 0;
+        int32_t kills = 0;
+        int32_t level = 0;
+        int32_t position = 0;
+        bool operator==(const Signature&) const = default;
+    };
+
+    // After every frame: what happened, whatever pressed it (the fight's start, the question
+    // that ends it, the score screen), and the fight's captions.
+    void Observe(AttemptReport& r);
+    // One look at the screen and at most a few taps.
+    void Act(AttemptReport& r);
+    void Fight(AttemptReport& r);
+    void AnswerDialog(AttemptReport& r);
+    void ReadScore(AttemptReport& r);
+    // Every text shown: no placeholder left unfilled, no colour tag left open.
+    void ScanTexts(AttemptReport& r);
+    // The fight's captions against the state they show (coins, bars, position).
+    void CheckHud(AttemptReport& r);
+    // A shown text that still differs from what it should show once that has stood for a while.
+    void Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want);
+    // Closes the game, starts it again and compares the reloaded attempt with the one left.
+    void Restart(AttemptReport& r);
+    // Taps the centre of the named interface object if it is shown, enabled and not covered.
+    bool Press(const std::string& name);
+    bool Pressable(const GameObject* o) const;
+    void TapAt(Vec2 p) { hands_.tap(p); }
+    std::string Text(const std::string& name) const;
+    bool Shown(const std::string& name) const;
+    Signature Look() const;
+    void Fault(AttemptReport& r, std::string what);
+
+    Engine* engine_;
+    GameScene* scene_;
+    BotHands hands_;
+    BotOptions options_;
+
+    // Per attempt.
+    GameState::PlayerClass pc_ = GameState::PlayerClass::NONE;
+    GameState::GameMode mode_ = GameState::GameMode::NONE;
+    bool fighting_ = false;
+    double fightStart_ = 0.0;
+    bool wantSurrender_ = false;
+    double tapCredit_ = 0.0;
+    bool scoreSeen_ = false;
+    int skipTaps_ = 0;
+    bool scoreRead_ = false;
+    // The score screen has been seen in this attempt (before any restart on it), and a question
+    // that ends the attempt was seen.
+    bool scoreOnce_ = false;
+    bool endSeen_ = false;
+    // Dialogs answered over the score screen: rank-ups and new or better abilities.
+    int rankDialogs_ = 0;
+    int abilityDialogs_ = 0;
+    // The last screen whose texts were read for leftovers.
+    std::string lastScanned_;
+    std::string lastRankXp_;
+    double rankXpSince_ = 0.0;
+    bool continued_ = false;
+    std::string lastDialog_;
+    // The revival offer: a purchase was tried, a pack was chosen, no potion is to be had.
+    bool triedBuy_ = false;
+    bool packChosen_ = false;
+    bool noRevival_ = false;
+    // Restarts: fight time of the last one, one on the score screen done.
+    double lastRestart_ = 0.0;
+    bool restartedAtScore_ = false;
+    int64_t scoreBeforeRestart_ = -1;
+    struct Watch {
+        std::string want;
+        // Values it had before, with the time each stopped being right.
+        std::vector<std::pair<std::string, double>> recent;
+        // Told once per attempt.
+        bool reported = false;
+    };
+    std::map<std::string, Watch> watches_;
+    std::mt19937 wild_;
+    // Game time the bot has played on all engines it was given.
+    double now_ = 0.0;
+};
+
+}  // namespace bm
