@@ -110,6 +110,7 @@ HelpPanel& BuildHelpPanel(GameObject& canvas, GameController& game) {
     GameObject& spacer = MakeObject(panel, "HelpBottomPadding", RectTransform::At(0, 0, kListW, 24));
 
     HelpPanel& help = panel.Add<HelpPanel>();
+    help.game = &game;
     help.scrollbar = &scroll;
     help.contents = &contents;
     help.bottomPadding = &spacer;
