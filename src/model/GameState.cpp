@@ -131,7 +131,7 @@ bool GameState::LevelUp(const GameStatistics& stats, Random& random) {
 }
 
 void GameState::Respawn(const GameStatistics& stats, Random& random) {
-    Respawn(stats, random, SPAWN_TO_STAGE);
+    Respawn(stats, random, BRAWLMORA_SPAWN_TO_STAGE);
 }
 
 void GameState::Respawn(const GameStatistics& stats, Random& random, int spawnToStage) {

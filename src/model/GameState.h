@@ -146,7 +146,7 @@ public:
     // (or ulti_level in Boss Lair), fresh starting gear, legendary items kept.
     void Respawn(const GameStatistics& stats, Random& random);
     // The same with an explicit development start stage (0 = off); Respawn passes the
-    // SPAWN_TO_STAGE build setting.
+    // BRAWLMORA_SPAWN_TO_STAGE build setting.
     void Respawn(const GameStatistics& stats, Random& random, int spawnToStage);
 
     // Hands the stones switched on for the attempt back to the account's stock.
@@ -165,7 +165,7 @@ public:
     // Replaces every "%MODE%" with "boss lair", "endless mode" or "campaign".
     std::string ReplaceModeInText(std::string_view text) const;
 
-    // Development preset: the loader calls it after loading a slot when the DEMO_MODE build
+    // Development preset: the loader calls it after loading a slot when the BRAWLMORA_DEMO_MODE build
     // setting (BuildConfig.h) is 1. Sets rank, rank experience, Boss Lair level and 10000 gems.
     void SetDemoStats(GameStatistics& stats);
 

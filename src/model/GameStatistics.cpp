@@ -134,7 +134,7 @@ void GameStatistics::RebuildTotals() {
 }
 
 void GameStatistics::UpdateStats(const GameState& state, int64_t rankXpGained, GamesService& games) {
-    UpdateStats(state, rankXpGained, games, DEMO_MODE != 0);
+    UpdateStats(state, rankXpGained, games, BRAWLMORA_DEMO_MODE != 0);
 }
 
 void GameStatistics::UpdateStats(const GameState& state, int64_t rankXpGained, GamesService& games,

@@ -198,7 +198,7 @@ public:
     // and recomputes the bonuses, reporting to the games service. Does nothing without a class.
     // Counters and bests saturate instead of overflowing.
     void UpdateStats(const GameState& state, int64_t rankXpGained, GamesService& games);
-    // The same with an explicit demo switch; the overload above passes the DEMO_MODE setting.
+    // The same with an explicit demo switch; the overload above passes the BRAWLMORA_DEMO_MODE setting.
     void UpdateStats(const GameState& state, int64_t rankXpGained, GamesService& games, bool demoMode);
     // Recomputes flags and bonuses; with updateCloud also reports every earned achievement and
     // the eight leaderboard scores (when the service has identifier tables).

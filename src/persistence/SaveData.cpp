@@ -196,7 +196,7 @@ void SyncGameState(Session& session, bool incMode) {
         const std::string* v = map.Find(IndexedKey("A", kind));
         s.stonesActive[kind] = v && TryParseToObsInt(*v, n) && n > 0;
     }
-    if (DEMO_MODE) s.SetDemoStats(session.stats);
+    if (BRAWLMORA_DEMO_MODE) s.SetDemoStats(session.stats);
     s.CalcStats(session.stats);
 }
 

@@ -33,7 +33,7 @@ class HelpPanel;
 // Holds the scene's shared pieces for as long as the scene lives.
 class GameScene : public Component {
 public:
-    explicit GameScene(Session& session) : session(session) {}
+    explicit GameScene(Session& s) : session(s) {}
     Session& session;
     GameController* game = nullptr;
     PlayerController* player = nullptr;

@@ -192,7 +192,7 @@ TEST_P(RenderSmokeTest, ColoursLandWhereExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderSmokeTest,
                          testing::Values(std::make_pair(360, 640), std::make_pair(720, 1280), std::make_pair(1000, 700)),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
 
 TEST(RenderTest, WritesAPngAndLogsAnUnknownSpriteOnce) {
     TestApp app;

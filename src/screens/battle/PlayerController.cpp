@@ -21,7 +21,7 @@ namespace bm {
 namespace {
 using Mode = GameState::GameMode;
 using PC = GameState::PlayerClass;
-constexpr bool kTestTapLoop = TEST_TAP_LOOP != 0;
+constexpr bool kTestTapLoop = BRAWLMORA_TEST_TAP_LOOP != 0;
 
 std::string Slash(int64_t cur, int64_t max) { return std::to_string(cur) + " / " + std::to_string(max); }
 }  // namespace

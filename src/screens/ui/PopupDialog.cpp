@@ -182,14 +182,14 @@ void PopupDialog::SetPrice(const std::string& text, bool gems) {
     Relayout();
 }
 
-void PopupDialog::SetCheckbox(bool enabled, const std::string& text, GameObject* obj,
+void PopupDialog::SetCheckbox(bool checked, const std::string& text, GameObject* obj,
                               const std::string& method) {
-    SetCheckbox(enabled, text, Callback(obj, method));
+    SetCheckbox(checked, text, Callback(obj, method));
 }
 
-void PopupDialog::SetCheckbox(bool enabled, const std::string& text, Callback onChoice) {
+void PopupDialog::SetCheckbox(bool checked, const std::string& text, Callback onChoice) {
     if (checkbox) {
-        checkbox->SetIsOn(enabled, false);
+        checkbox->SetIsOn(checked, false);
         Show(&checkbox->gameObject(), true);
     }
     if (checkboxText) {

@@ -78,8 +78,8 @@ public:
     void SetAbilityDelta(std::string_view label, float fromVal, float toVal, bool withSign,
                          std::string_view suffix, bool isGood);
     void SetPrice(const std::string& text, bool gems);
-    void SetCheckbox(bool enabled, const std::string& text, GameObject* obj, const std::string& method);
-    void SetCheckbox(bool enabled, const std::string& text, Callback onChoice);
+    void SetCheckbox(bool checked, const std::string& text, GameObject* obj, const std::string& method);
+    void SetCheckbox(bool checked, const std::string& text, Callback onChoice);
     void ToggleCheckbox();
     void SetButton(int id, const std::string& text, GameObject* obj, const std::string& method);
     void SetButton(int id, const std::string& text, Callback onPress);
