@@ -1,0 +1,42 @@
+// The page-side functions of the browser backend (library.js), called synchronously. Colours
+// are 0xRRGGBB with a separate opacity 0..1; positions and sizes are canvas pixels.
+#pragma once
+
+extern "C" {
+int bmw_attach(void* app);
+int bmw_layout(void* out);  // int width, int height, float density
+int bmw_take_news();
+int bmw_pending_images();
+void bmw_frame_begin();
+void bmw_frame_end();
+void bmw_clip(int on, float x, float y, float w, float h);
+void bmw_fill_rect(float x, float y, float w, float h, int rgb, float a);
+void bmw_fill_rounded(float x, float y, float w, float h, float r, int rgb, float a);
+void bmw_outline_rounded(float x, float y, float w, float h, float r, float width, int rgb, float a);
+void bmw_fill_rects(const float* rects, int count);
+
+int bmw_sprite_define(const char* svg);
+int bmw_sprite_ready(int index, int w, int h, int stretch);
+void bmw_sprite_draw(int index, int w, int h, int stretch, int rgb, float a, float sx, float sy, float sw, float sh,
+                     float dx, float dy, float dw, float dh, float angle, float px, float py, int flip);
+void bmw_polygon(int index, int w, int h, int stretch, int rgb, float a, const float* points, int n, float dx, float dy,
+                 float dw, float dh);
+
+void bmw_font(int face, int bold, int italic, int px);
+float bmw_measure(const char* text);
+void bmw_font_metrics(float* out);
+void bmw_text(const char* text, float x, float y, int rgb, float a, float outline, float shadow);
+
+int bmw_audio_open();
+void bmw_audio_clip(const char* name, const float* samples, int count, int rate);
+int bmw_audio_play(const char* name, float volume, float delay);
+void bmw_audio_stop(int voice);
+int bmw_audio_playing(int voice);
+
+int bmw_store_count();
+char* bmw_store_entry(int index, int what);
+int bmw_store_set(const char* name, const char* value);
+int bmw_store_remove(const char* name);
+char* bmw_random_hex();
+void bmw_closed();
+}

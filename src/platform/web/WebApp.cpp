@@ -1,0 +1,203 @@
+#include "platform/web/WebApp.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/web/PageApi.h"
+
+namespace bm::web {
+
+namespace {
+constexpr float kNominalFrame = 1.0f / 60.0f;
+
+EM_BOOL OnAnimationFrame(double time, void* user) { return static_cast<WebApp*>(user)->Frame(time) ? EM_TRUE : EM_FALSE; }
+}  // namespace
+
+void PointerInput::Add(int id, TouchPhase phase, Vec2 pos) {
+    if (phase == TouchPhase::Moved && !frame_.touches.empty()) {
+        Touch& last = frame_.touches.back();
+        if (last.id == id && last.phase == TouchPhase::Moved) {
+            last.position = pos;
+            held_[id] = Held{pos, true};
+            return;
+        }
+    }
+    frame_.touches.push_back(Touch{id, phase, pos, false});
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) held_.erase(id);
+    else held_[id] = Held{pos, true};
+}
+
+void PointerInput::Down(int id, Vec2 pos) {
+    pointer_ = pos;
+    // A second press of a held pointer (a lost release) ends the first.
+    if (held_.count(id)) Add(id, TouchPhase::Ended, pos);
+    Add(id, TouchPhase::Began, pos);
+}
+
+void PointerInput::Move(int id, Vec2 pos) {
+    pointer_ = pos;
+    if (id < 0) {
+        // The mouse moves whichever of its buttons is held.
+        for (int b : {kLeftButton, kRightButton})
+            if (held_.count(b)) Add(b, TouchPhase::Moved, pos);
+        return;
+    }
+    if (held_.count(id)) Add(id, TouchPhase::Moved, pos);
+}
+
+void PointerInput::Up(int id, Vec2 pos, bool canceled) {
+    pointer_ = pos;
+    if (held_.count(id)) Add(id, canceled ? TouchPhase::Canceled : TouchPhase::Ended, pos);
+}
+
+FrameInput PointerInput::TakeFrame() {
+    for (auto& [id, h] : held_) {
+        if (!h.news) frame_.touches.push_back(Touch{id, TouchPhase::Stationary, h.pos, false});
+        h.news = false;
+    }
+    frame_.pointer = pointer_;
+    FrameInput out = std::move(frame_);
+    frame_ = FrameInput{};
+    return out;
+}
+
+WebApp::WebApp(const AssetSource& assets, Log* log) : assets_(assets), log_(log), engine_(nullptr, log), renderer_(assets, log) {}
+
+bool WebApp::Open() {
+    if (!bmw_attach(this)) {
+        if (log_) log_->Write("The page has no canvas with the id \"game\"; nothing is drawn");
+        return false;
+    }
+    return true;
+}
+
+void WebApp::Start() { emscripten_request_animation_frame_loop(&OnAnimationFrame, this); }
+
+void WebApp::Pointer(int kind, int id, float px, float py) {
+    const Vec2 pos = CanvasView::Letterbox(width_, height_).ToCanvas(px, py);
+    switch (kind) {
+    case 0:
+        input_.Down(id, pos);
+        break;
+    case 1:
+        input_.Move(id, pos);
+        break;
+    case 2:
+        input_.Up(id, pos);
+        break;
+    default:
+        input_.Up(id, pos, true);
+        break;
+    }
+}
+
+bool WebApp::Frame(double nowMs) {
+    if (quit_) return false;
+    struct {
+        int w, h;
+        float density;
+    } size{0, 0, 1.0f};
+    if (bmw_layout(&size)) redraw_ = true;
+    width_ = size.w;
+    height_ = size.h;
+    density_ = size.density;
+    if (bmw_take_news()) redraw_ = true;
+    const bool idleNow = engine_.IsIdle() && !input_.anyHeld() && !renderer_.incomplete();
+    idleStreak_ = idleNow ? idleStreak_ + 1 : 0;
+    // One more frame runs after the game turns idle, so what was just shown is drawn, then the
+    // loop only waits for input.
+    if (idleStreak_ >= 2 && !redraw_ && !input_.hasNews()) {
+        wasIdle_ = true;
+        lastMs_ = nowMs;
+        return true;
+    }
+
+    const FrameInput in = input_.TakeFrame();
+    float dt = lastMs_ < 0.0 ? kNominalFrame : float((nowMs - lastMs_) / 1000.0);
+    if (wasIdle_) dt = kNominalFrame;  // time spent at rest does not count
+    if (dt < 0.0f) dt = 0.0f;
+    wasIdle_ = false;
+    lastMs_ = nowMs;
+
+    const double started = emscripten_get_now();
+    engine_.screen.width = width_;
+    engine_.screen.height = height_;
+    engine_.screen.density = density_;
+    engine_.Step(dt, in);
+    if (engine_.quitRequested()) {
+        quit_ = true;
+        bmw_closed();
+        return false;
+    }
+    renderer_.Draw(engine_, width_, height_);
+    redraw_ = false;
+    ++presented_;
+    lastFrameMs_ = emscripten_get_now() - started;
+    // Sounds are made once the first frame is on screen.
+    if (!audioOpen_) {
+        audioOpen_ = true;
+        if (audio_.Open(assets_, log_)) engine_.SetAudio(&audio_);
+    }
+    return true;
+}
+
+std::string WebApp::TextOf(const std::string& name) const {
+    const GameObject* o = engine_.Find(name);
+    if (!o) return {};
+    const Text* t = o->Get<Text>();
+    return t ? t->Plain() : std::string{};
+}
+
+bool WebApp::IsShown(const std::string& name) const {
+    const GameObject* o = engine_.Find(name);
+    return o && o->activeInHierarchy();
+}
+
+bool WebApp::RectOf(const std::string& name, float out[4]) const {
+    GameObject* o = engine_.Find(name);
+    if (!o) return false;
+    Rect canvas;
+    if (o->parent() && const_cast<Engine&>(engine_).ui().Find(name) == o) {
+        canvas = o->ScaledCanvasRect();
+    } else if (const SpriteRenderer* s = o->GetInChildren<SpriteRenderer>()) {
+        const Rect w = s->WorldRect();
+        const Vec2 topLeft = camera::WorldToCanvas({w.x, w.y + w.h});
+        canvas = Rect{topLeft.x, topLeft.y, w.w * camera::kUnitsPerWorld, w.h * camera::kUnitsPerWorld};
+    } else {
+        return false;
+    }
+    const Rect px = CanvasView::Letterbox(width_, height_).ToPixels(canvas);
+    const float d = density_ > 0.0f ? density_ : 1.0f;
+    out[0] = px.x / d;
+    out[1] = px.y / d;
+    out[2] = px.w / d;
+    out[3] = px.h / d;
+    return true;
+}
+
+}  // namespace bm::web
+
+// The page calls these with the app it was given in bmw_attach.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void bm_web_pointer(void* app, int kind, int id, float x, float y) {
+    static_cast<bm::web::WebApp*>(app)->Pointer(kind, id, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void bm_web_wheel(void* app, float dy) { static_cast<bm::web::WebApp*>(app)->Wheel(dy); }
+EMSCRIPTEN_KEEPALIVE void bm_web_back(void* app) { static_cast<bm::web::WebApp*>(app)->Back(); }
+// Test hooks. The text is the page's to free.
+EMSCRIPTEN_KEEPALIVE char* bm_web_text_of(void* app, const char* name) {
+    return strdup(static_cast<bm::web::WebApp*>(app)->TextOf(name).c_str());
+}
+EMSCRIPTEN_KEEPALIVE int bm_web_is_shown(void* app, const char* name) { return static_cast<bm::web::WebApp*>(app)->IsShown(name); }
+EMSCRIPTEN_KEEPALIVE int bm_web_rect_of(void* app, const char* name, float* out) {
+    return static_cast<bm::web::WebApp*>(app)->RectOf(name, out) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double bm_web_frame_ms(void* app) { return static_cast<bm::web::WebApp*>(app)->lastFrameMs(); }
+EMSCRIPTEN_KEEPALIVE long bm_web_frames(void* app) { return static_cast<bm::web::WebApp*>(app)->presentedFrames(); }
+}

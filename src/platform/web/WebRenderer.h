@@ -1,0 +1,102 @@
+// Draws what the engine holds onto the page's canvas: the world through the camera (sprites
+// sorted by layer, order and tree order, then particles and world texts) and the interface tree
+// in order with opacity groups, clipping, pressed and disabled buttons, fills, rounded
+// rectangles, outlines and texts. The 360 x 640 canvas is letterboxed into the page's canvas
+// and scaled to its pixels. Sprites are the art's SVG text, rasterised by the browser at the
+// size they are drawn (in steps) and kept.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/AssetSource.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/web/WebText.h"
+
+namespace bm {
+class Log;
+}
+
+namespace bm::web {
+
+// Where the canvas lands in the output: canvas point (x, y) is pixel (x0 + x * scale, y0 + y * scale).
+struct CanvasView {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float scale = 1.0f;
+    // The largest 9:16 box centred in an output of w x h pixels.
+    static CanvasView Letterbox(int w, int h);
+    Vec2 ToPixels(Vec2 p) const { return {x0 + p.x * scale, y0 + p.y * scale}; }
+    Vec2 ToCanvas(float px, float py) const { return {(px - x0) / scale, (py - y0) / scale}; }
+    Rect ToPixels(const Rect& r) const { return {x0 + r.x * scale, y0 + r.y * scale, r.w * scale, r.h * scale}; }
+    Rect CanvasPixels() const;
+};
+
+// Sprites of the asset source known to the page, with their rasters by size step.
+class SpriteBook {
+public:
+    SpriteBook(const AssetSource& assets, Log* log) : assets_(assets), log_(log) {}
+    struct Raster {
+        int index = -1;  // the page's sprite number
+        int w = 0;
+        int h = 0;
+        bool stretch = true;
+    };
+    // The raster of a sprite for a box of w x h pixels, when ready. Stretched, the picture fills
+    // the box; otherwise it keeps its shape and fits inside. Empty (index -1) for an unknown
+    // sprite, or while the page still decodes the picture (then `waiting` is set).
+    Raster Get(const std::string& id, float w, float h, bool stretch = true);
+    // The sprite's own width and height (its SVG root's), or 0 x 0.
+    Vec2 NaturalSize(const std::string& id);
+    bool waiting = false;
+
+private:
+    struct Entry {
+        int index = -1;
+        Vec2 natural;
+    };
+    const Entry* Find(const std::string& id);
+    AssetSource assets_;
+    Log* log_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::set<std::string, std::less<>> unknown_;
+};
+
+class WebRenderer {
+public:
+    WebRenderer(const AssetSource& assets, Log* log);
+    // Draws one frame onto the page's canvas of w x h pixels.
+    void Draw(const Engine& engine, int w, int h);
+    const CanvasView& view() const { return view_; }
+    // True when a sprite of the last frame was still being decoded (draw again soon).
+    bool incomplete() const { return sprites_.waiting; }
+    Color background = Color::Hex(0x11131F);
+    Color letterbox = Color::Hex(0x07080D);
+
+private:
+    struct Clip {
+        bool on = false;
+        Rect rect;
+    };
+    void DrawWorld(const Engine& engine);
+    void DrawUi(const GameObject& o, float alpha, Clip clip);
+    void DrawImage(const Image& image, const GameObject& o, float alpha);
+    void Radial(const Rect& r, const SpriteBook::Raster* raster, Color c, float alpha, float amount, int origin,
+                bool clockwise);
+    void SetClip(const Clip& clip);
+
+    SpriteBook sprites_;
+    PageFonts fonts_;
+    TextPainter texts_;
+    CanvasView view_;
+    Clip current_;
+    bool clipKnown_ = false;
+    std::vector<float> floats_;
+};
+
+}  // namespace bm::web

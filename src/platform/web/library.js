@@ -1,0 +1,578 @@
+// The page side of the browser backend: the canvas (2D context), SVG sprites rasterised by the
+// browser at the size they are drawn, text drawn and measured with the page's fonts, pointer,
+// key and history events, Web Audio voices and the page's local storage. The C++ side calls
+// these functions synchronously; they keep their state in BMW.
+mergeInto(LibraryManager.library, {
+  $BMW: {
+    canvas: null,
+    ctx: null,
+    app: 0,
+    // Sprites by index: the SVG text and, once asked for, the decoded images (plain and stretched).
+    sprites: [],
+    // Rasters by "index|w|h|stretch", and tinted copies by raster key + colour (maps made in
+    // bmw_attach: the library's values are written out as text when the page is built).
+    rasters: null,
+    tinted: null,
+    // An image finished loading (or failed) since the frame last asked: draw again.
+    loaded: false,
+    pending: 0,
+    font: '',
+    clipOn: false,
+    // Sound.
+    audio: null,
+    clips: null,
+    voices: null,
+    nextVoice: 1,
+    // Storage.
+    prefix: 'brawlmora.',
+    storage: undefined,
+    colour: function (rgb, a) {
+      return 'rgba(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ',' + a + ')';
+    },
+    // The SVG text with its root stretched into any box (its view box fills it).
+    stretchedSvg: function (svg) {
+      var open = svg.indexOf('<svg');
+      var close = open < 0 ? -1 : svg.indexOf('>', open);
+      if (close < 0) return svg;
+      var tag = svg.substring(open, close).replace(/\spreserveAspectRatio="[^"]*"/, '');
+      return svg.substring(0, open) + tag + ' preserveAspectRatio="none"' + svg.substring(close);
+    },
+    image: function (sprite, stretch) {
+      var slot = stretch ? 1 : 0;
+      var entry = sprite.images[slot];
+      if (entry) return entry;
+      entry = { img: new Image(), state: 0 };
+      sprite.images[slot] = entry;
+      BMW.pending++;
+      var text = stretch ? BMW.stretchedSvg(sprite.svg) : sprite.svg;
+      var url = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+      entry.img.onload = function () {
+        entry.state = 1;
+        BMW.pending--;
+        BMW.loaded = true;
+        URL.revokeObjectURL(url);
+      };
+      entry.img.onerror = function () {
+        entry.state = -1;
+        BMW.pending--;
+        BMW.loaded = true;
+        URL.revokeObjectURL(url);
+      };
+      entry.img.src = url;
+      return entry;
+    },
+    raster: function (index, w, h, stretch) {
+      var key = index + '|' + w + '|' + h + '|' + stretch;
+      var r = BMW.rasters.get(key);
+      if (r) return r;
+      var sprite = BMW.sprites[index];
+      if (!sprite) return null;
+      var entry = BMW.image(sprite, stretch);
+      if (entry.state !== 1) return entry.state < 0 ? -1 : null;
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      var g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(entry.img, 0, 0, w, h);
+      BMW.rasters.set(key, c);
+      return c;
+    },
+    // The raster multiplied by a colour, its transparency kept.
+    tint: function (key, raster, rgb) {
+      var k = key + '#' + rgb;
+      var t = BMW.tinted.get(k);
+      if (t) return t;
+      if (BMW.tinted.size > 600) BMW.tinted.clear();
+      t = document.createElement('canvas');
+      t.width = raster.width;
+      t.height = raster.height;
+      var g = t.getContext('2d');
+      g.drawImage(raster, 0, 0);
+      g.globalCompositeOperation = 'multiply';
+      g.fillStyle = BMW.colour(rgb, 1);
+      g.fillRect(0, 0, t.width, t.height);
+      g.globalCompositeOperation = 'destination-in';
+      g.drawImage(raster, 0, 0);
+      BMW.tinted.set(k, t);
+      return t;
+    },
+    roundedPath: function (ctx, x, y, w, h, r) {
+      r = Math.max(0, Math.min(r, w / 2, h / 2));
+      ctx.moveTo(x + r, y);
+      ctx.arcTo(x + w, y, x + w, y + h, r);
+      ctx.arcTo(x + w, y + h, x, y + h, r);
+      ctx.arcTo(x, y + h, x, y, r);
+      ctx.arcTo(x, y, x + w, y, r);
+      ctx.closePath();
+    },
+    store: function () {
+      if (BMW.storage !== undefined) return BMW.storage;
+      try {
+        BMW.storage = window.localStorage || null;
+      } catch (e) {
+        BMW.storage = null;
+      }
+      return BMW.storage;
+    },
+  },
+
+  // ---- the page and the frame ----------------------------------------------------------
+
+  // Binds the canvas of the page and the app that gets its events. Returns 0 without a canvas.
+  bmw_attach__deps: ['$BMW'],
+  bmw_attach: function (app) {
+    var canvas = document.getElementById('game');
+    if (!canvas) return 0;
+    var ctx = canvas.getContext('2d', { alpha: false });
+    if (!ctx) return 0;
+    BMW.canvas = canvas;
+    BMW.ctx = ctx;
+    BMW.rasters = new Map();
+    BMW.tinted = new Map();
+    BMW.clips = new Map();
+    BMW.voices = new Map();
+    BMW.app = app;
+    Module['bmApp'] = app;
+    var rect = null;
+    var toPixels = function (e) {
+      rect = canvas.getBoundingClientRect();
+      var sx = rect.width > 0 ? canvas.width / rect.width : 1;
+      var sy = rect.height > 0 ? canvas.height / rect.height : 1;
+      return [(e.clientX - rect.left) * sx, (e.clientY - rect.top) * sy];
+    };
+    var resume = function () {
+      if (BMW.audio && BMW.audio.state === 'suspended') BMW.audio.resume();
+    };
+    var pointer = function (kind) {
+      return function (e) {
+        if (kind === 0) {
+          resume();
+          if (e.pointerType === 'mouse' && e.button !== 0 && e.button !== 2) return;
+          try {
+            canvas.setPointerCapture(e.pointerId);
+          } catch (err) {}
+        }
+        var p = toPixels(e);
+        var id = e.pointerType === 'mouse' ? (e.button === 2 ? -2 : -1) : e.pointerId + 1;
+        _bm_web_pointer(app, kind, id, p[0], p[1]);
+        e.preventDefault();
+      };
+    };
+    canvas.addEventListener('pointerdown', pointer(0));
+    canvas.addEventListener('pointermove', pointer(1));
+    canvas.addEventListener('pointerup', pointer(2));
+    canvas.addEventListener('pointercancel', pointer(3));
+    canvas.addEventListener('contextmenu', function (e) {
+      e.preventDefault();
+    });
+    canvas.addEventListener(
+      'wheel',
+      function (e) {
+        _bm_web_wheel(app, e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0);
+        e.preventDefault();
+      },
+      { passive: false }
+    );
+    window.addEventListener('keydown', function (e) {
+      resume();
+      if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
+        _bm_web_back(app);
+        e.preventDefault();
+      }
+    });
+    // The browser's back gesture is the back key: a guard entry in the history takes it and
+    // is put back each time, so the page stays.
+    if (window.history && window.history.pushState) {
+      if (!window.history.state || !window.history.state.brawlmora) window.history.pushState({ brawlmora: 1 }, '');
+      window.addEventListener('popstate', function () {
+        window.history.pushState({ brawlmora: 1 }, '');
+        _bm_web_back(app);
+      });
+    }
+    window.addEventListener('resize', function () {
+      BMW.loaded = true;
+    });
+    document.addEventListener('visibilitychange', function () {
+      BMW.loaded = true;
+    });
+    return 1;
+  },
+
+  // Sizes the canvas's pixels to its place on the page; writes width, height and density.
+  // Returns 1 when the size changed.
+  bmw_layout__deps: ['$BMW'],
+  bmw_layout: function (out) {
+    var c = BMW.canvas;
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(c.clientWidth * dpr));
+    var h = Math.max(1, Math.round(c.clientHeight * dpr));
+    var changed = 0;
+    if (c.width !== w || c.height !== h) {
+      c.width = w;
+      c.height = h;
+      changed = 1;
+    }
+    HEAP32[out >> 2] = w;
+    HEAP32[(out >> 2) + 1] = h;
+    HEAPF32[(out >> 2) + 2] = dpr;
+    return changed;
+  },
+
+  // True once since an image loaded, the window changed or the page came back.
+  bmw_take_news__deps: ['$BMW'],
+  bmw_take_news: function () {
+    var n = BMW.loaded;
+    BMW.loaded = false;
+    return n ? 1 : 0;
+  },
+  bmw_pending_images__deps: ['$BMW'],
+  bmw_pending_images: function () {
+    return BMW.pending;
+  },
+
+  bmw_frame_begin__deps: ['$BMW'],
+  bmw_frame_begin: function () {
+    var ctx = BMW.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.imageSmoothingEnabled = true;
+    ctx.save();
+    BMW.clipOn = false;
+  },
+  bmw_frame_end__deps: ['$BMW'],
+  bmw_frame_end: function () {
+    BMW.ctx.restore();
+    BMW.font = '';
+    // A frame drawn: the page's own loading note goes.
+    if (!BMW.shown) {
+      BMW.shown = true;
+      var note = document.getElementById('loading');
+      if (note) note.remove();
+      if (window.brawlmoraFirstFrame) window.brawlmoraFirstFrame();
+    }
+  },
+
+  bmw_clip__deps: ['$BMW'],
+  bmw_clip: function (on, x, y, w, h) {
+    var ctx = BMW.ctx;
+    ctx.restore();
+    ctx.save();
+    BMW.font = '';
+    if (on) {
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    }
+  },
+
+  bmw_fill_rect__deps: ['$BMW'],
+  bmw_fill_rect: function (x, y, w, h, rgb, a) {
+    var ctx = BMW.ctx;
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = BMW.colour(rgb, a);
+    ctx.fillRect(x, y, w, h);
+  },
+
+  bmw_fill_rounded__deps: ['$BMW'],
+  bmw_fill_rounded: function (x, y, w, h, r, rgb, a) {
+    var ctx = BMW.ctx;
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = BMW.colour(rgb, a);
+    ctx.beginPath();
+    BMW.roundedPath(ctx, x, y, w, h, r);
+    ctx.fill();
+  },
+
+  // A ring of the given width inside the box's rounded edge.
+  bmw_outline_rounded__deps: ['$BMW'],
+  bmw_outline_rounded: function (x, y, w, h, r, width, rgb, a) {
+    var ctx = BMW.ctx;
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = BMW.colour(rgb, a);
+    ctx.beginPath();
+    BMW.roundedPath(ctx, x, y, w, h, r);
+    BMW.roundedPath(ctx, x + width, y + width, w - 2 * width, h - 2 * width, Math.max(0, r - width));
+    ctx.fill('evenodd');
+  },
+
+  // Squares, 7 floats each: x, y, w, h, colour (0xRRGGBB), alpha, unused.
+  bmw_fill_rects__deps: ['$BMW'],
+  bmw_fill_rects: function (ptr, count) {
+    var ctx = BMW.ctx;
+    ctx.globalAlpha = 1;
+    var f = ptr >> 2;
+    for (var i = 0; i < count; ++i, f += 7) {
+      ctx.fillStyle = BMW.colour(HEAPF32[f + 4] | 0, HEAPF32[f + 5]);
+      ctx.fillRect(HEAPF32[f], HEAPF32[f + 1], HEAPF32[f + 2], HEAPF32[f + 3]);
+    }
+  },
+
+  // ---- sprites -------------------------------------------------------------------------
+
+  bmw_sprite_define__deps: ['$BMW'],
+  bmw_sprite_define: function (svg) {
+    BMW.sprites.push({ svg: UTF8ToString(svg), images: [null, null] });
+    return BMW.sprites.length - 1;
+  },
+
+  // 1 when the raster of w x h pixels is ready, 0 while its picture loads, -1 when it cannot be drawn.
+  bmw_sprite_ready__deps: ['$BMW'],
+  bmw_sprite_ready: function (index, w, h, stretch) {
+    var r = BMW.raster(index, w, h, stretch);
+    return r === -1 ? -1 : r ? 1 : 0;
+  },
+
+  // Copies part (sx, sy, sw, sh of the raster, in raster pixels) of a ready raster into a
+  // destination box, multiplied by a colour and faded; turned by an angle (degrees, clockwise)
+  // around a point of the box and mirrored when asked.
+  bmw_sprite_draw__deps: ['$BMW'],
+  bmw_sprite_draw: function (index, w, h, stretch, rgb, a, sx, sy, sw, sh, dx, dy, dw, dh, angle, px, py, flip) {
+    var key = index + '|' + w + '|' + h + '|' + stretch;
+    var r = BMW.rasters.get(key);
+    if (!r || a <= 0) return;
+    if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(key, r, rgb & 0xffffff);
+    var ctx = BMW.ctx;
+    ctx.globalAlpha = a;
+    if (angle === 0 && !flip) {
+      ctx.drawImage(r, sx, sy, sw, sh, dx, dy, dw, dh);
+    } else {
+      ctx.save();
+      ctx.translate(dx + px, dy + py);
+      if (angle !== 0) ctx.rotate((angle * Math.PI) / 180);
+      ctx.translate(-px, -py);
+      if (flip) {
+        ctx.translate(dw, 0);
+        ctx.scale(-1, 1);
+      }
+      ctx.drawImage(r, sx, sy, sw, sh, 0, 0, dw, dh);
+      ctx.restore();
+    }
+    ctx.globalAlpha = 1;
+  },
+
+  // A polygon (n points, x y pairs of floats) filled with a ready raster laid over the box,
+  // or with a plain colour when index is negative.
+  bmw_polygon__deps: ['$BMW'],
+  bmw_polygon: function (index, w, h, stretch, rgb, a, pts, n, dx, dy, dw, dh) {
+    var ctx = BMW.ctx;
+    var r = null;
+    var key = index + '|' + w + '|' + h + '|' + stretch;
+    if (index >= 0) {
+      r = BMW.rasters.get(key);
+      if (!r) return;
+      if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(key, r, rgb & 0xffffff);
+    }
+    ctx.save();
+    ctx.beginPath();
+    var f = pts >> 2;
+    for (var i = 0; i < n; ++i) {
+      if (i === 0) ctx.moveTo(HEAPF32[f], HEAPF32[f + 1]);
+      else ctx.lineTo(HEAPF32[f + 2 * i], HEAPF32[f + 2 * i + 1]);
+    }
+    ctx.closePath();
+    if (r) {
+      ctx.clip();
+      ctx.globalAlpha = a;
+      ctx.drawImage(r, dx, dy, dw, dh);
+    } else {
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = BMW.colour(rgb, a);
+      ctx.fill();
+    }
+    ctx.restore();
+    BMW.font = '';
+  },
+
+  // ---- text ----------------------------------------------------------------------------
+
+  // Sets the font: face 0 sans, 1 serif; size in pixels.
+  bmw_font__deps: ['$BMW'],
+  bmw_font: function (face, bold, italic, px) {
+    var f =
+      (italic ? 'italic ' : '') +
+      (bold ? 'bold ' : '') +
+      px +
+      'px ' +
+      (face === 1 ? '"Brawlmora Serif", "Linux Libertine O", "EB Garamond", serif' : '"Brawlmora Sans", "DejaVu Sans", sans-serif');
+    if (BMW.font !== f) {
+      BMW.ctx.font = f;
+      BMW.font = f;
+    }
+  },
+
+  // Width in pixels of a text in the current font.
+  bmw_measure__deps: ['$BMW'],
+  bmw_measure: function (text) {
+    return BMW.ctx.measureText(UTF8ToString(text)).width;
+  },
+
+  // Ascent and descent of the current font, in pixels (two floats).
+  bmw_font_metrics__deps: ['$BMW'],
+  bmw_font_metrics: function (out) {
+    var m = BMW.ctx.measureText('Hg');
+    var ascent = m.fontBoundingBoxAscent;
+    var descent = m.fontBoundingBoxDescent;
+    if (!(ascent > 0)) {
+      ascent = m.actualBoundingBoxAscent * 1.2;
+      descent = m.actualBoundingBoxDescent * 1.5;
+    }
+    HEAPF32[out >> 2] = ascent;
+    HEAPF32[(out >> 2) + 1] = descent;
+  },
+
+  // Draws a text at a baseline point in the current font: an outline of `outline` pixels
+  // (black, 85 % of the opacity) under the fill, or a shadow offset by `shadow` pixels.
+  bmw_text__deps: ['$BMW'],
+  bmw_text: function (text, x, y, rgb, a, outline, shadow) {
+    var ctx = BMW.ctx;
+    var s = UTF8ToString(text);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    if (shadow > 0) {
+      ctx.globalAlpha = a * 0.6;
+      ctx.fillStyle = '#000';
+      ctx.fillText(s, x + shadow, y + shadow);
+    }
+    if (outline > 0) {
+      ctx.globalAlpha = a * 0.85;
+      ctx.strokeStyle = '#000';
+      ctx.lineJoin = 'round';
+      ctx.lineWidth = outline * 2;
+      ctx.strokeText(s, x, y);
+    }
+    ctx.globalAlpha = a;
+    ctx.fillStyle = BMW.colour(rgb, 1);
+    ctx.fillText(s, x, y);
+    ctx.globalAlpha = 1;
+  },
+
+  // ---- sound ---------------------------------------------------------------------------
+
+  // Makes the audio context; its sample rate, or 0 without Web Audio.
+  bmw_audio_open__deps: ['$BMW'],
+  bmw_audio_open: function () {
+    var C = window.AudioContext || window.webkitAudioContext;
+    if (!C) return 0;
+    try {
+      BMW.audio = new C();
+    } catch (e) {
+      return 0;
+    }
+    return BMW.audio.sampleRate;
+  },
+
+  bmw_audio_clip__deps: ['$BMW'],
+  bmw_audio_clip: function (name, samples, count, rate) {
+    if (!BMW.audio || count <= 0) return;
+    var buffer = BMW.audio.createBuffer(1, count, rate);
+    buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+    BMW.clips.set(UTF8ToString(name), buffer);
+  },
+
+  // Starts a clip at a volume after a delay in seconds: the voice number, or -1.
+  bmw_audio_play__deps: ['$BMW'],
+  bmw_audio_play: function (name, volume, delay) {
+    var ctx = BMW.audio;
+    if (!ctx || ctx.state !== 'running') return -1;
+    var buffer = BMW.clips.get(UTF8ToString(name));
+    if (!buffer) return -1;
+    var source = ctx.createBufferSource();
+    source.buffer = buffer;
+    var gain = ctx.createGain();
+    gain.gain.value = Math.max(0, Math.min(1, volume));
+    source.connect(gain);
+    gain.connect(ctx.destination);
+    var id = BMW.nextVoice++;
+    if (BMW.nextVoice > 1e9) BMW.nextVoice = 1;
+    BMW.voices.set(id, source);
+    source.onended = function () {
+      BMW.voices.delete(id);
+    };
+    source.start(ctx.currentTime + Math.max(0, delay));
+    return id;
+  },
+
+  bmw_audio_stop__deps: ['$BMW'],
+  bmw_audio_stop: function (id) {
+    var source = BMW.voices.get(id);
+    if (!source) return;
+    BMW.voices.delete(id);
+    try {
+      source.stop();
+    } catch (e) {}
+  },
+
+  bmw_audio_playing__deps: ['$BMW'],
+  bmw_audio_playing: function (id) {
+    return BMW.voices.has(id) ? 1 : 0;
+  },
+
+  // ---- storage -------------------------------------------------------------------------
+
+  // The number of the game's entries in the page's storage, or -1 when the page has none.
+  bmw_store_count__deps: ['$BMW'],
+  bmw_store_count: function () {
+    var s = BMW.store();
+    if (!s) return -1;
+    try {
+      BMW.storeKeys = [];
+      for (var i = 0; i < s.length; ++i) {
+        var k = s.key(i);
+        if (k && k.indexOf(BMW.prefix) === 0) BMW.storeKeys.push(k);
+      }
+      return BMW.storeKeys.length;
+    } catch (e) {
+      return -1;
+    }
+  },
+
+  // The name (what = 0, without the game's prefix) or value (what = 1) of the i-th entry
+  // listed by bmw_store_count, in memory the caller frees.
+  bmw_store_entry__deps: ['$BMW'],
+  bmw_store_entry: function (i, what) {
+    var k = BMW.storeKeys[i];
+    var v = what === 0 ? k.substring(BMW.prefix.length) : BMW.store().getItem(k) || '';
+    return allocateUTF8(v);
+  },
+
+  // Writes an entry; 0 when the page refuses (private mode, full storage).
+  bmw_store_set__deps: ['$BMW'],
+  bmw_store_set: function (name, value) {
+    var s = BMW.store();
+    if (!s) return 0;
+    try {
+      s.setItem(BMW.prefix + UTF8ToString(name), UTF8ToString(value));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  bmw_store_remove__deps: ['$BMW'],
+  bmw_store_remove: function (name) {
+    var s = BMW.store();
+    if (!s) return 0;
+    try {
+      s.removeItem(BMW.prefix + UTF8ToString(name));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // 32 random hex digits from the browser's random source.
+  bmw_random_hex: function () {
+    var bytes = new Uint8Array(16);
+    (window.crypto || window.msCrypto).getRandomValues(bytes);
+    var s = '';
+    for (var i = 0; i < 16; ++i) s += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+    return allocateUTF8(s);
+  },
+
+  // The page's own notice when the game closes (the Quit button).
+  bmw_closed: function () {
+    if (window.brawlmoraClosed) window.brawlmoraClosed();
+  },
+});
