@@ -18,6 +18,7 @@
 #include "persistence/SocialAPI.h"
 #include "platform/World.h"
 #include "scene/AbilityBarBuilder.h"
+#include "scene/CharacterPanelBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
@@ -28,6 +29,7 @@
 #include "screens/stats/AchievementsPanel.h"
 #include "screens/stats/ScorePanel.h"
 #include "screens/stats/StatsPanel.h"
+#include "screens/ui/CharacterPanel.h"
 #include "screens/ui/ClassMenuController.h"
 #include "screens/ui/HelpPanel.h"
 #include "screens/ui/MainMenuController.h"
@@ -184,6 +186,9 @@ void BuildHud(GameScene& s, Engine& engine) {
     // The player's bars.
     player.healthBar = &MakeBar(hud, "PlayerHealth", 436, StatusBar::Type::Health);
     player.xpBar = &MakeBar(hud, "PlayerXp", 458, StatusBar::Type::XP);
+    BuildCharacterButton(hud, s.session, [scene] {
+        if (scene->character) scene->game->OpenWindow(*scene->character);
+    });
 
     // The ability bar.
     AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
@@ -238,6 +243,7 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.settings = &BuildSettingsPanel(canvas, game);
     s.help = &BuildHelpPanel(canvas, game);
     game.help = s.help;
+    s.character = &BuildCharacterPanel(canvas, game);
     const MenuScreens screens{s.achievements, s.statsPanel, s.settings, s.help};
     s.mainMenu = &BuildMainMenu(canvas, game, screens);
     s.classMenu = &BuildClassMenu(canvas, game);

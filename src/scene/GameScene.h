@@ -29,6 +29,7 @@ class ItemSprites;
 class Toaster;
 class SettingsPanel;
 class HelpPanel;
+class CharacterPanel;
 
 // Holds the scene's shared pieces for as long as the scene lives.
 class GameScene : public Component {
@@ -48,6 +49,7 @@ public:
     FightMenu fightMenu;
     SettingsPanel* settings = nullptr;
     HelpPanel* help = nullptr;
+    CharacterPanel* character = nullptr;
     GameObject* hud = nullptr;
     GameObject* pauseCover = nullptr;
     ItemSprites* itemSprites = nullptr;
