@@ -180,7 +180,12 @@ void PlayerController::StartFight() {
         if ((gs.gameMode == Mode::STORY || gs.gameMode == Mode::ULTIMATE) && game && prepPanel)
             game->OpenWindow(*prepPanel);
     }
-    if (AbilityController* ab = Ability()) ab->StartAbilities();
+    if (AbilityController* ab = Ability()) {
+        ab->StartAbilities();
+        // Stones already switched on for this attempt (a resumed fight) show at once; at the
+        // start of an attempt none is on yet and the preparation screen shows them as it closes.
+        ab->UpdateStones();
+    }
 }
 
 void PlayerController::UpdateHUD() {
