@@ -32,9 +32,10 @@ constexpr const char* kUsage =
     "  --fullscreen           start in full screen (F11 toggles it)\n"
     "  --seed N               seed the random source with N\n"
     "  --screenshot FILE.png  write the canvas to FILE.png after the frames of --frames, then quit\n"
-    "  --frames N             run N frames, then quit (60 with --screenshot)\n"
+    "  --frames N             run N frames (drawn or not), then quit (60 with --screenshot)\n"
     "  --contact-sheet FILE.png  write every sprite into one labelled sheet, then quit\n"
-    "  --timing               print when the first frame is presented (steady clock, ns)\n"
+    "  --timing               print when the first frame and the first frame of the game\n"
+    "                         scene are presented, and when the game quits (steady clock, ns)\n"
     "\n"
     "Keys: Esc or Back goes back, F11 toggles full screen. Without a display, run it under\n"
     "xvfb-run, or take screenshots with SDL_VIDEODRIVER=offscreen.\n";
@@ -196,33 +197,45 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.screenshot) app.SetFixedStep(1.0f / 60.0f);
+    bm::Engine& engine = app.engine();
     if (options.timing) {
-        app.onPresented = [](long frame) {
-            if (frame != 1) return;
+        // The first frame (the loading screen) and the first frame of the game scene (the
+        // main menu or the resumed fight), once the loading screen is gone.
+        app.onPresented = [&engine, sceneShown = false](long frame) mutable {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now().time_since_epoch())
                                 .count();
-            std::printf("first-frame %lld\n", static_cast<long long>(ns));
+            if (frame == 1) std::printf("first-frame %lld\n", static_cast<long long>(ns));
+            if (!sceneShown && engine.idlePredicate && !engine.Find("StartupScreen")) {
+                sceneShown = true;
+                std::printf("scene-frame %lld\n", static_cast<long long>(ns));
+            }
             std::fflush(stdout);
         };
     }
 
-    bm::Engine& engine = app.engine();
     bm::StartupController& startup = bm::BuildStartupScreen(engine.ui(), *session);
     bm::Session& s = *session;
     startup.startLoad = [&engine, &s] { return MakeGameSceneLoad(engine, s); };
 
-    bool audioOpen = false;
+    // Sounds are made on a worker thread while the first frames are drawn.
+    app.OpenAudio();
+    long frames = 0;
     while (!app.quitting()) {
-        if (options.screenshot && app.presentedFrames() == options.frames - 1) app.RequestScreenshot(*options.screenshot);
+        if (options.screenshot && frames == options.frames - 1) app.RequestScreenshot(*options.screenshot);
         if (!app.Frame()) break;
-        // Sounds are made once the first frame is on screen.
-        if (!audioOpen) {
-            app.OpenAudio();
-            audioOpen = true;
-        }
-        if (options.frames > 0 && app.presentedFrames() >= options.frames) break;
+        // A frame counts whether or not it was drawn (an idle game draws nothing).
+        ++frames;
+        if (options.frames > 0 && frames >= options.frames) break;
     }
+    if (options.timing) {
+        std::printf("quit %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                            std::chrono::steady_clock::now().time_since_epoch())
+                                                            .count()));
+        std::fflush(stdout);
+    }
+    // The window goes and the sound stops at once; the rest is taken down behind it.
+    app.Close();
     if (options.screenshot && !app.screenshotWritten()) {
         std::fprintf(stderr, "brawlmora: the screenshot %s was not written\n", options.screenshot->c_str());
         return 1;

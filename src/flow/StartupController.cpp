@@ -37,8 +37,9 @@ void StartupController::Show(float p) {
 }
 
 Routine StartupController::Load() {
-    co_await NextFrame();
-    co_await Wait(0.1f);
+    // The loading screen is drawn in the frame this starts in; the load starts in the next.
+    const long shownIn = engine().frameCount();
+    co_await Until([this, shownIn] { return engine().frameCount() > shownIn; });
     if (!startLoad) co_return;
     load_ = startLoad();
     if (!load_) co_return;

@@ -1,5 +1,6 @@
-// The start-up scene's controller: derives the device key of the saved records, then loads
-// the game scene in the background while the loading screen shows a percentage. From a shown
+// The start-up scene's controller: derives the device key of the saved records, then, once
+// the loading screen has been on show for a frame, loads the game scene, advancing the load
+// once a frame while the loading screen shows a percentage. From a shown
 // progress of 0.89 on the display creeps towards 99 on its own; it never shows 100. The game
 // scene takes over as soon as the load is done.
 #pragma once

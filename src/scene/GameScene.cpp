@@ -326,7 +326,7 @@ void GameSceneLoad::Advance() {
     };
     const auto world = before(engine_.world());
     const auto ui = before(engine_.ui());
-    steps_[next_++]();
+    while (next_ < steps_.size()) steps_[next_++]();
     for (GameObject* root : {&engine_.world(), &engine_.ui()}) {
         const auto& old = root == &engine_.world() ? world : ui;
         for (auto& ch : root->children()) {

@@ -58,8 +58,9 @@ public:
     bool IsIdle() const;
 };
 
-// Builds the scene step by step; after the last step the game controller has loaded the
-// saved state and its first frame decides between the saved fight and the main menu.
+// Builds the scene; after the last step the game controller has loaded the saved state and
+// its first frame decides between the saved fight and the main menu. The whole scene takes
+// about a millisecond, so one Advance builds it all: the main menu is drawn the next frame.
 class GameSceneLoad : public SceneLoad {
 public:
     GameSceneLoad(Engine& engine, Session& session);

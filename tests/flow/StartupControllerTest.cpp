@@ -98,11 +98,11 @@ TEST_F(StartupControllerTest, DerivesTheDeviceKeyAtCreation) {
     EXPECT_EQ(controller->deviceKey().size(), Packer::KEY_SIZE);
 }
 
-TEST_F(StartupControllerTest, StartsTheLoadAfterOneFrameAndATenthOfASecond) {
-    script = {0.5f};
-    app.RunFrames(3);  // first frame starts the routine, the next ends its frame wait
+TEST_F(StartupControllerTest, StartsTheLoadOnceTheScreenWasShownForAFrame) {
+    script = {0.5f, 1.0f};
+    app.RunFrames(1);  // the first frame starts the routine, which waits for the next
     EXPECT_EQ(started, 0);
-    app.RunSeconds(0.1f);
+    app.RunFrames(1);
     EXPECT_EQ(started, 1);
 }
 

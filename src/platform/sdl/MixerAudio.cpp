@@ -30,34 +30,72 @@ void SilenceAlsa() {
 }  // namespace
 
 MixerAudio::~MixerAudio() {
-    if (!open_) return;
+    if (worker_.joinable()) worker_.join();
+    if (!deviceStarted_) return;
+    // Once every channel is halted (under the mixer's lock) the device's thread no longer
+    // reads any clip.
     Mix_HaltChannel(-1);
     for (auto& [id, clip] : chunks_)
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    if (leaveDevice_) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::Open(const AssetSource& assets, Log* log) {
+    OpenInBackground(assets, log);
+    worker_.join();
+    Adopt();
+    return open_;
+}
+
+void MixerAudio::OpenInBackground(const AssetSource& assets, Log* log) {
+    if (worker_.joinable() || deviceStarted_) return;
     log_ = log;
+    workerDone_ = false;
+    worker_ = std::thread([this, assets] {
+        workerResult_ = OpenDevice(assets, workerLines_);
+        workerDone_ = true;
+    });
+}
+
+void MixerAudio::Adopt() {
+    if (worker_.joinable()) {
+        if (!workerDone_) return;
+        worker_.join();
+    }
+    for (const std::string& line : workerLines_)
+        if (log_) log_->Write(line);
+    workerLines_.clear();
+    open_ = workerResult_;
+}
+
+void MixerAudio::Silence() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_Pause(-1);
+    voices_.clear();
+}
+
+bool MixerAudio::OpenDevice(const AssetSource& assets, std::vector<std::string>& lines) {
     SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (log_) log_->Write(std::string("No audio device, the game runs silent: ") + SDL_GetError());
+        lines.push_back(std::string("No audio device, the game runs silent: ") + SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (log_) log_->Write(std::string("No audio device, the game runs silent: ") + Mix_GetError());
+        lines.push_back(std::string("No audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    open_ = true;
+    deviceStarted_ = true;
     Mix_AllocateChannels(kChannels);
     channelVoice_.assign(kChannels, -1);
     int rate = kRate;
     Uint16 format = AUDIO_S16SYS;
     int channels = 2;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS && log_) log_->Write("Audio device is not 16-bit; sounds may be wrong");
+    if (format != AUDIO_S16SYS) lines.push_back("Audio device is not 16-bit; sounds may be wrong");
     channels = std::max(1, channels);
     if (!assets.clipIds || !assets.sound) return true;
     for (const std::string& id : assets.clipIds()) {
@@ -92,6 +130,10 @@ void MixerAudio::Start(Voice& v) {
 }
 
 void MixerAudio::Update() {
+    if (!open_) {
+        Adopt();
+        if (!open_) return;
+    }
     const double now = Now();
     for (auto& v : voices_)
         if (v.channel == -1 && now + 1e-7 >= v.due) Start(v);

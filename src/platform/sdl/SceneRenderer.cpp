@@ -63,38 +63,59 @@ SDL_Rect CanvasView::CanvasPixels() const {
 }
 
 SpriteCache::~SpriteCache() {
-    for (auto& [key, tex] : textures_)
-        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [id, sprite] : sprites_)
+        for (Entry& e : sprite.sizes)
+            if (e.tex) SDL_DestroyTexture(e.tex);
+}
+
+size_t SpriteCache::textures() const {
+    size_t n = 0;
+    for (const auto& [id, sprite] : sprites_) n += sprite.sizes.size();
+    return n;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h, bool stretch) {
     if (id.empty() || w < 0.5f || h < 0.5f) return nullptr;
     if (unknown_.count(id)) return nullptr;
-    // Steps of 2^(1/5) on the longer side; the raster is made at the top of the step.
-    const float longer = std::min(std::max(w, h), 2048.0f);
-    const int step = int(std::ceil(std::log2(std::max(longer, 1.0f)) * 5.0f - 1e-4f));
-    const float factor = std::exp2(float(step) / 5.0f) / std::max(w, h);
-    const int rw = std::max(1, int(std::ceil(w * factor - 1e-3f)));
-    const int rh = std::max(1, int(std::ceil(h * factor - 1e-3f)));
-    const auto key = std::make_tuple(id, rw, rh, stretch);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-
-    auto svgIt = svg_.find(id);
-    if (svgIt == svg_.end()) {
+    const float scale = std::min(1.0f, 4096.0f / std::max(w, h));
+    const int rw = std::max(1, int(std::ceil(w * scale - 1e-3f)));
+    const int rh = std::max(1, int(std::ceil(h * scale - 1e-3f)));
+    auto it = sprites_.find(id);
+    if (it != sprites_.end()) {
+        // The smallest kept texture of this shape that is at least the size asked for and at
+        // most a quarter larger.
+        Entry* best = nullptr;
+        // A fitted picture keeps its own shape, so it reaches the box on one side only.
+        for (Entry& e : it->second.sizes) {
+            if (e.stretch != stretch) continue;
+            if (float(e.w) > float(rw) * 1.25f + 1.0f || float(e.h) > float(rh) * 1.25f + 1.0f) continue;
+            if (stretch ? (e.w < rw || e.h < rh) : (e.w < rw && e.h < rh)) continue;
+            if (!best || e.w < best->w) best = &e;
+        }
+        if (best) {
+            best->lastUse = ++clock_;
+            return best->tex;
+        }
+    } else {
         std::optional<std::string> text = assets_.svg ? assets_.svg(id) : std::nullopt;
         if (!text || text->empty()) {
             unknown_.insert(id);
             if (log_) log_->Write("Unknown sprite: " + id);
             return nullptr;
         }
-        svgIt = svg_.emplace(id, std::move(*text)).first;
+        it = sprites_.emplace(id, Sprite{std::move(*text), {}}).first;
     }
+    return Rasterise(it->second, id, rw, rh, stretch);
+}
+
+SDL_Texture* SpriteCache::Rasterise(Sprite& sprite, const std::string& id, int rw, int rh, bool stretch) {
     SDL_Texture* tex = nullptr;
-    SDL_Surface* raster = stretch ? RasteriseSvgStretched(svgIt->second, rw, rh) : RasteriseSvg(svgIt->second, rw, rh);
+    bool opaque = false;
+    SDL_Surface* raster = stretch ? RasteriseSvgStretched(sprite.svg, rw, rh) : RasteriseSvg(sprite.svg, rw, rh);
     if (SDL_Surface* s = raster) {
         // A picture without any transparency (a background) is copied without blending,
         // unless it is drawn faded.
-        bool opaque = SDL_LockSurface(s) == 0;
+        opaque = SDL_LockSurface(s) == 0;
         for (int y = 0; opaque && y < s->h; ++y) {
             const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
             for (int x = 0; x < s->w; ++x)
@@ -106,18 +127,56 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h, bool stre
         SDL_UnlockSurface(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            if (opaque) opaque_.insert(tex);
-        }
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     if (!tex) {
         unknown_.insert(id);
         if (log_) log_->Write("Sprite cannot be drawn: " + id);
         return nullptr;
     }
-    textures_.emplace(key, tex);
+    ++rasterised_;
+    int tw = rw, th = rh;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (int(sprite.sizes.size()) >= kSizesPerSprite) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < sprite.sizes.size(); ++i)
+            if (sprite.sizes[i].lastUse < sprite.sizes[oldest].lastUse) oldest = i;
+        Drop(sprite, oldest);
+    }
+    sprite.sizes.push_back(Entry{tex, tw, th, stretch, opaque, ++clock_});
+    if (opaque) opaque_.insert(tex);
+    pixels_ += long(tw) * long(th);
+    if (pixels_ > budget_) Evict(tex);
     return tex;
+}
+
+void SpriteCache::Drop(Sprite& sprite, size_t index) {
+    Entry& e = sprite.sizes[index];
+    int tw = 0, th = 0;
+    if (e.tex && SDL_QueryTexture(e.tex, nullptr, nullptr, &tw, &th) == 0) pixels_ -= long(tw) * long(th);
+    opaque_.erase(e.tex);
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    sprite.sizes.erase(sprite.sizes.begin() + std::ptrdiff_t(index));
+}
+
+void SpriteCache::Evict(const SDL_Texture* keep) {
+    // The least recently drawn first, down to three quarters of the budget so that eviction
+    // does not run again at the very next new texture.
+    std::vector<std::tuple<long, std::string, SDL_Texture*>> order;
+    for (auto& [id, sprite] : sprites_)
+        for (Entry& e : sprite.sizes)
+            if (e.tex != keep) order.emplace_back(e.lastUse, id, e.tex);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    const long target = budget_ / 4 * 3;
+    for (auto& [use, id, tex] : order) {
+        if (pixels_ <= target) break;
+        Sprite& sprite = sprites_.find(id)->second;
+        for (size_t i = 0; i < sprite.sizes.size(); ++i)
+            if (sprite.sizes[i].tex == tex) {
+                Drop(sprite, i);
+                break;
+            }
+    }
 }
 
 void SpriteCache::PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const {
@@ -189,14 +248,17 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         const Rect wr = s.WorldRect();
         const Vec2 topLeft = camera::WorldToCanvas({wr.x, wr.y + wr.h});
         const SDL_FRect dst = view_.ToPixels(Rect{topLeft.x, topLeft.y, wr.w * camera::kUnitsPerWorld, wr.h * camera::kUnitsPerWorld});
-        SDL_Texture* tex = sprites_.Get(s.sprite, dst.w, dst.h);
+        // A sprite scaled down (a dying monster shrinking) is drawn from its full-size texture.
+        const Vec2 ws = s.gameObject().WorldScale();
+        const float shrinkX = std::clamp(std::fabs(ws.x), 1e-3f, 1.0f);
+        const float shrinkY = std::clamp(std::fabs(ws.y), 1e-3f, 1.0f);
+        SDL_Texture* tex = sprites_.Get(s.sprite, dst.w / shrinkX, dst.h / shrinkY);
         if (!tex) continue;
         const SDL_Color c = Sdl(s.color, 1.0f);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         sprites_.PrepareAlpha(tex, c.a);
         float angle = 0.0f;
         for (const GameObject* o = &s.gameObject(); o; o = o->parent()) angle += o->rotation;
-        const Vec2 ws = s.gameObject().WorldScale();
         const bool flip = s.flipX != (ws.x < 0.0f);
         const SDL_FPoint centre{dst.w * s.pivot.x, dst.h * (1.0f - s.pivot.y)};
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -double(angle), &centre, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -328,20 +390,24 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
         return;
     }
 
+    // An element scaled down (popping in or out) is drawn from the texture of its laid-out size.
+    const Rect plain = o.CanvasRect();
+    const float shrinkX = plain.w > 0.0f ? std::clamp(box.w / (plain.w * view_.scale), 1e-3f, 1.0f) : 1.0f;
+    const float shrinkY = plain.h > 0.0f ? std::clamp(box.h / (plain.h * view_.scale), 1e-3f, 1.0f) : 1.0f;
     SDL_FRect dst = box;
     SDL_Texture* tex = nullptr;
     if (image.preserveAspect) {
         // Fit the sprite's own shape inside the box.
-        SDL_Texture* probe = sprites_.Get(image.sprite, box.w, box.h, false);
+        SDL_Texture* probe = sprites_.Get(image.sprite, box.w / shrinkX, box.h / shrinkY, false);
         int tw = 0, th = 0;
         if (probe && SDL_QueryTexture(probe, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
             const float s = std::min(box.w / float(tw), box.h / float(th));
             dst = SDL_FRect{box.x + (box.w - float(tw) * s) * 0.5f, box.y + (box.h - float(th) * s) * 0.5f, float(tw) * s,
                             float(th) * s};
         }
-        tex = sprites_.Get(image.sprite, dst.w, dst.h, false);
+        tex = sprites_.Get(image.sprite, dst.w / shrinkX, dst.h / shrinkY, false);
     } else {
-        tex = sprites_.Get(image.sprite, box.w, box.h);
+        tex = sprites_.Get(image.sprite, box.w / shrinkX, box.h / shrinkY);
     }
     if (!tex || c.a == 0) return;
     if (radial) {

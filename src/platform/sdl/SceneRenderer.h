@@ -32,11 +32,17 @@ struct CanvasView {
     SDL_Rect CanvasPixels() const;
 };
 
-// Sprite textures rasterised from SVG at the size they are drawn. Sizes are kept in steps of
-// about a fifth, each rasterised at the top of its step, so an animation does not rasterise
-// every frame and a sprite drawn at several sizes keeps one texture per size.
+// Sprite textures rasterised from SVG at the size they are laid out at. A request reuses a
+// texture of the same sprite and shape up to a quarter larger than asked for (drawn scaled
+// down), so a sprite keeps one texture per size it is laid out at; a sprite that shrinks on
+// screen (a dying monster) is drawn scaled from its full-size texture by asking for that size.
+// The textures together hold at most a budget of pixels: past it, the least recently drawn go.
 class SpriteCache {
 public:
+    static constexpr long kDefaultBudget = 64L * 1024 * 1024;
+    // Sizes kept of one sprite; a further size replaces the one drawn longest ago.
+    static constexpr int kSizesPerSprite = 4;
+
     SpriteCache(SDL_Renderer* renderer, const AssetSource& assets, Log* log)
         : renderer_(renderer), assets_(assets), log_(log) {}
     ~SpriteCache();
@@ -47,18 +53,41 @@ public:
     // Stretched, the picture fills the box whatever its own shape; otherwise it keeps its
     // shape and fits inside.
     SDL_Texture* Get(const std::string& id, float w, float h, bool stretch = true);
-    size_t textures() const { return textures_.size(); }
+    size_t textures() const;
+    // Pixels held by all textures together.
+    long pixels() const { return pixels_; }
+    // Textures rasterised since the cache was made.
+    long rasterised() const { return rasterised_; }
+    void SetBudget(long pixels) { budget_ = pixels; }
     // Sets a sprite texture's opacity, copying without blending where nothing shows through.
     void PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const;
 
 private:
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool stretch = true;
+        bool opaque = false;
+        long lastUse = 0;
+    };
+    struct Sprite {
+        std::string svg;
+        std::vector<Entry> sizes;
+    };
+    SDL_Texture* Rasterise(Sprite& sprite, const std::string& id, int w, int h, bool stretch);
+    void Evict(const SDL_Texture* keep);
+    void Drop(Sprite& sprite, size_t index);
+
     SDL_Renderer* renderer_;
     AssetSource assets_;
     Log* log_;
-    std::map<std::string, std::string, std::less<>> svg_;
+    std::map<std::string, Sprite, std::less<>> sprites_;
     std::set<std::string, std::less<>> unknown_;
-    std::map<std::tuple<std::string, int, int, bool>, SDL_Texture*> textures_;
-    std::set<SDL_Texture*> opaque_;
+    std::set<const SDL_Texture*> opaque_;
+    long budget_ = kDefaultBudget;
+    long pixels_ = 0;
+    long clock_ = 0;
+    long rasterised_ = 0;
 };
 
 class SceneRenderer {
@@ -67,6 +96,7 @@ public:
     // Draws one frame (without presenting) into the whole output.
     void Draw(const Engine& engine);
     const CanvasView& view() const { return view_; }
+    SpriteCache& sprites() { return sprites_; }
     // The colour of the canvas behind everything, and of the bars around it.
     Color background = Color::Hex(0x11131F);
     Color letterbox = colors::Black;

@@ -28,15 +28,21 @@ constexpr Uint32 kIdleWaitMs = 250;
 struct SdlApp::Impl {
     Impl(const AssetSource& a, Log* l) : assets(a), log(l), engine(nullptr, l) {}
     ~Impl() {
-        scene.reset();
-        if (frameCache) SDL_DestroyTexture(frameCache);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        CloseWindow();
         audio.reset();
         if (ttf) TTF_Quit();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    void CloseWindow() {
+        scene.reset();
+        if (frameCache) SDL_DestroyTexture(frameCache);
+        frameCache = nullptr;
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+    }
     void HandleEvent(const SDL_Event& e);
     Vec2 WindowToCanvas(float wx, float wy) const;
     Vec2 NormalToCanvas(float nx, float ny) const;
@@ -102,6 +108,16 @@ void SdlApp::RequestScreenshot(std::string path) {
 }
 bool SdlApp::screenshotWritten() const { return impl_->screenshotDone; }
 
+void SdlApp::Close() {
+    Impl& m = *impl_;
+    m.quit = true;
+    if (m.audio) {
+        m.audio->Silence();
+        m.audio->LeaveDeviceToExit();
+    }
+    m.CloseWindow();
+}
+
 bool SdlApp::Open(const WindowOptions& options) {
     Impl& m = *impl_;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -161,17 +177,14 @@ bool SdlApp::Open(const WindowOptions& options) {
     return true;
 }
 
-bool SdlApp::OpenAudio() {
+void SdlApp::OpenAudio() {
     Impl& m = *impl_;
+    if (m.audio) return;
     m.audio = std::make_unique<MixerAudio>();
-    if (!m.audio->Open(m.assets, m.log)) {
-        m.audio.reset();
-        m.engine.SetAudio(nullptr);
-        return false;
-    }
     m.audio->SetClock(&m.engine);
+    m.audio->OpenInBackground(m.assets, m.log);
+    // Silent until the clips are made: the device answers -1 to every play until then.
     m.engine.SetAudio(m.audio.get());
-    return true;
 }
 
 void SdlApp::Impl::UpdateScreenInfo() {

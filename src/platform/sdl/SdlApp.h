@@ -39,9 +39,9 @@ public:
     // Opens the window and its renderer (accelerated when possible, else software). False,
     // with the reason in the log, when no window can be opened.
     bool Open(const WindowOptions& options);
-    // Opens the audio device and synthesises every clip. Without a device the game stays
-    // silent (one log line) and this returns false.
-    bool OpenAudio();
+    // Opens the audio device and synthesises every clip on a worker thread; the game plays
+    // silent until they are ready, and for good without a device (one log line).
+    void OpenAudio();
 
     Engine& engine();
 
@@ -51,6 +51,9 @@ public:
     // Runs frames until the game or the window quits.
     void Run();
     bool quitting() const;
+    // Stops every sound and closes the window at once (quitting); the video system is let go
+    // when the app is destroyed, the audio device when the process ends.
+    void Close();
     long presentedFrames() const;
 
     // Every frame lasts exactly dt seconds of game time and the loop never sleeps (0: measured).

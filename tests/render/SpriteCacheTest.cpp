@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/World.h"
+#include "platform/sdl/SceneRenderer.h"
+
+namespace bm {
+namespace {
+
+// Square sprites "a" … "z", each a filled circle.
+AssetSource Squares() {
+    AssetSource a;
+    a.svg = [](std::string_view id) -> std::optional<std::string> {
+        if (id.size() != 1) return std::nullopt;
+        return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+                           R"(<circle cx="50" cy="50" r="45" fill="#c04040"/></svg>)");
+    };
+    return a;
+}
+
+class SpriteCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(SpriteCacheTest, KeepsOneTextureForSizesUpToAQuarterSmaller) {
+    sdl::SpriteCache cache(renderer, Squares(), nullptr);
+    SDL_Texture* big = cache.Get("a", 100, 100);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(cache.Get("a", 100, 100), big);
+    EXPECT_EQ(cache.Get("a", 85, 85), big);  // drawn scaled down from the 100 px texture
+    SDL_Texture* small = cache.Get("a", 60, 60);
+    EXPECT_NE(small, big);
+    EXPECT_EQ(cache.Get("a", 120, 120) == big, false);  // larger than any kept: a new raster
+    EXPECT_EQ(cache.rasterised(), 3);
+    EXPECT_EQ(cache.Get("x", 0.2f, 50), nullptr);
+    EXPECT_EQ(cache.Get("unknown", 50, 50), nullptr);
+}
+
+TEST_F(SpriteCacheTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
+    sdl::SpriteCache cache(renderer, Squares(), nullptr);
+    cache.SetBudget(3 * 100 * 100);
+    for (const char* id : {"a", "b", "c"}) ASSERT_NE(cache.Get(id, 100, 100), nullptr);
+    EXPECT_EQ(cache.pixels(), 3 * 100 * 100);
+    cache.Get("a", 100, 100);  // "b" is now the one drawn longest ago
+    ASSERT_NE(cache.Get("d", 100, 100), nullptr);
+    EXPECT_LE(cache.pixels(), 3 * 100 * 100);
+    const long made = cache.rasterised();
+    cache.Get("a", 100, 100);
+    cache.Get("d", 100, 100);
+    EXPECT_EQ(cache.rasterised(), made);  // still kept
+    cache.Get("b", 100, 100);
+    EXPECT_EQ(cache.rasterised(), made + 1);  // it had gone
+    // A long run of new sprites never grows the cache past its budget.
+    for (char c = 'e'; c <= 'z'; ++c) {
+        cache.Get(std::string(1, c), 100, 100);
+        ASSERT_LE(cache.pixels(), 3 * 100 * 100);
+    }
+}
+
+TEST_F(SpriteCacheTest, KeepsAFewSizesOfOneSprite) {
+    sdl::SpriteCache cache(renderer, Squares(), nullptr);
+    for (float size = 8; size < 600; size *= 1.5f) cache.Get("a", size, size);
+    EXPECT_LE(cache.textures(), size_t(sdl::SpriteCache::kSizesPerSprite));
+}
+
+// A dying monster shrinks to nothing: every frame of it comes from the texture of its full size.
+TEST_F(SpriteCacheTest, ShrinkingWorldSpriteIsDrawnFromItsFullSizeTexture) {
+    Engine engine;
+    sdl::SceneRenderer scene(renderer, Squares(), nullptr);
+    GameObject& monster = engine.world().CreateChild("Monster");
+    monster.Add<SpriteRenderer>("a", Vec2{3.4f, 3.4f});
+    scene.Draw(engine);
+    EXPECT_EQ(scene.sprites().rasterised(), 1);
+    for (float a = 1.0f; a > 0.0f; a -= 0.02f) {
+        monster.scale = Vec2{a, a};
+        scene.Draw(engine);
+    }
+    EXPECT_EQ(scene.sprites().rasterised(), 1);
+    EXPECT_EQ(scene.sprites().textures(), 1u);
+}
+
+}  // namespace
+}  // namespace bm
