@@ -55,6 +55,8 @@ void MixerAudio::OpenInBackground(const AssetSource& assets, Log* log) {
     workerDone_ = false;
     worker_ = std::thread([this, assets] {
         workerResult_ = OpenDevice(assets, workerLines_);
+        // SDL keeps its error text per thread; this thread's goes with it.
+        SDL_TLSCleanup();
         workerDone_ = true;
     });
 }
