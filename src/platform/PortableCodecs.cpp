@@ -185,7 +185,7 @@ std::string Md5(std::string_view bytes) {
     for (; at + 64 <= bytes.size(); at += 64) Md5Block(h, reinterpret_cast<const unsigned char*>(bytes.data() + at));
     // The tail, the 0x80 marker, zeros and the bit length (little-endian), in one or two blocks.
     unsigned char tail[128] = {};
-    const size_t rest = bytes.size() - at;
+    const size_t rest = bytes.size() % 64;  // what the whole blocks left
     for (size_t i = 0; i < rest; ++i) tail[i] = static_cast<unsigned char>(bytes[at + i]);
     tail[rest] = 0x80;
     const size_t blocks = rest + 9 <= 64 ? 1 : 2;
