@@ -331,11 +331,18 @@ int main(int argc, char** argv) {
         ranks += buf;
     }
     std::printf("ranks:%s\n", ranks.c_str());
-    if (args.verbose) {
-        if (auto* log = dynamic_cast<bm::MemoryLog*>(&game.session->log())) {
+    // A callback that named an operation its target lacks is a wiring fault.
+    bool unknownOperation = false;
+    if (auto* log = dynamic_cast<bm::MemoryLog*>(&game.session->log())) {
+        if (args.verbose) {
             std::printf("game log (%zu lines):\n", log->Lines().size());
             for (const auto& line : log->Lines()) std::printf("  %s\n", line.c_str());
         }
+        for (const auto& line : log->Lines()) {
+            if (line.rfind(bm::Engine::kUnknownOperation, 0) != 0) continue;
+            std::printf("fault: %s\n", line.c_str());
+            unknownOperation = true;
+        }
     }
-    return (stuck || faulty) ? 1 : 0;
+    return (stuck || faulty || unknownOperation) ? 1 : 0;
 }

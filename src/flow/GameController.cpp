@@ -17,9 +17,7 @@
 namespace bm {
 
 void GameController::Awake() {
-    RegisterOp("ConfirmedQuitGame", [this] { ConfirmedQuitGame(); });
-    RegisterOp("EndPause", [this] { EndPause(); });
-    RegisterOpInt("ChooseClass", [this](int m) { ChooseClass(GameState::GameMode(m)); });
+    RegisterOp(OP_CONFIRMED_QUIT_GAME, [this] { ConfirmedQuitGame(); });
 }
 
 void GameController::Create() {
@@ -56,7 +54,12 @@ void GameController::ShowStoreNotice() {
 void GameController::RequestCloudCopy() {
     const auto pc = session_.state.playerClass;
     if (pc == GameState::PlayerClass::NONE) return;
-    if (SocialAPI* social = FindSocialAPI(session_)) social->LoadData(int(pc), &gameObject(), "LoadedFromCloud", false);
+    SocialAPI* social = FindSocialAPI(session_);
+    if (!social) return;
+    // The session may outlive the scene: a late answer finds no controller and merges nothing.
+    social->LoadData(int(pc), [controller = Ref<GameController>(this)](const std::string& data) {
+        if (controller) controller->LoadedFromCloud(data);
+    }, false);
 }
 
 void GameController::FirstFrame() {
@@ -147,18 +150,11 @@ void GameController::StartNewFight(GameState::PlayerClass pc) {
     state.playerClass = pc;
     SaveOptions(session_);
     GuardedSyncGameState(session_, false);
-    if (player) {
-        player->Respawn();
-    } else {
-        state.Respawn(session_.stats, session_.random());
-        FlushGameState(session_, false);
-    }
-    if (enemy) {
-        if (enemy->waveToaster) enemy->waveToaster->ResetToast();
-        enemy->ToastWave();
-        enemy->SpawnEnemy();
-    }
-    if (player) player->StartFight();
+    player->Respawn();
+    if (enemy->waveToaster) enemy->waveToaster->ResetToast();
+    enemy->ToastWave();
+    enemy->SpawnEnemy();
+    player->StartFight();
     RequestCloudCopy();
 }
 
@@ -171,7 +167,7 @@ void GameController::CheckQuitGame(float delay) {
     popup.CloseControl(false, 300.0f);
     if (delay > 0.0f) popup.SetButtonDelay(delay);
     popup.SetButton(0, "No", nullptr, "");
-    popup.SetButton(2, "Yes", &gameObject(), "ConfirmedQuitGame");
+    popup.SetButton(2, "Yes", &gameObject(), OP_CONFIRMED_QUIT_GAME);
 }
 
 void GameController::ConfirmedQuitGame() { engine().Quit(); }

@@ -26,6 +26,9 @@ class HelpPanel;
 
 class GameController : public Component, public GameFlow {
 public:
+    // The "Yes" of the quit question.
+    static constexpr const char* OP_CONFIRMED_QUIT_GAME = "ConfirmedQuitGame";
+
     explicit GameController(Session& session) : session_(session) {}
     void Awake() override;
     void Update(float dt) override;

@@ -40,7 +40,7 @@ void SocialAPI::ProcessAuthentication(bool success) {
         if (showAchievements) backend_->ShowAchievementsScreen();
         if (showLeaderboards) backend_->ShowLeaderboardsScreen();
         if (showLeaderboardId) ShowLeaderboardNow(*showLeaderboardId);
-        if (requestLoadData) LoadData(loadSlotNum, loadMsgTarget.get(), loadMsgMethod, false);
+        if (requestLoadData) LoadData(loadSlotNum, onLoaded, false);
     } else if (showLeaderboards && openMessageDialog) {
         openMessageDialog(NOT_SIGNED_IN_TITLE, NOT_SIGNED_IN_TEXT, NOT_SIGNED_IN_BUTTON);
     }
@@ -104,11 +104,10 @@ void SocialAPI::SaveData(int slotNum, const std::string& data) {
     if (!IsSignedIn()) return;
 }
 
-void SocialAPI::LoadData(int slotNum, GameObject* msgTarget, const std::string& msgMethod, bool forced) {
+void SocialAPI::LoadData(int slotNum, LoadedCallback loaded, bool forced) {
     (void)forced;
     loadSlotNum = slotNum;
-    loadMsgTarget = msgTarget;
-    loadMsgMethod = msgMethod;
+    onLoaded = std::move(loaded);
     if (!IsSignedIn()) {
         requestLoadData = true;
         return;

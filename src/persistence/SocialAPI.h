@@ -13,7 +13,6 @@
 #include <string>
 
 #include "platform/GamesService.h"
-#include "platform/Object.h"
 
 namespace bm {
 
@@ -57,10 +56,11 @@ public:
     bool showLeaderboards = false;
     std::optional<std::string> showLeaderboardId;
     bool requestLoadData = false;
+    // Hears a loaded cloud slot text.
+    using LoadedCallback = std::function<void(const std::string& data)>;
     // The last load request.
     int loadSlotNum = 0;
-    Ref<GameObject> loadMsgTarget;
-    std::string loadMsgMethod;
+    LoadedCallback onLoaded;
 
     // Opens the main dialog with a title, a description and one centred button (the scene
     // wires it to the game's popup dialog).
@@ -76,9 +76,9 @@ public:
     void ReportAchievement(const std::string& id);
     // Hands a cloud slot text on: tests the sign-in and goes no further (no copy is stored).
     void SaveData(int slotNum, const std::string& data);
-    // Requests a slot text, to be delivered by calling msgMethod on msgTarget with the text.
-    // Signed out, the request waits for the next sign-in; signed in, no copy exists to deliver.
-    void LoadData(int slotNum, GameObject* msgTarget, const std::string& msgMethod, bool forced);
+    // Requests a slot text, to be handed to onLoaded. Signed out, the request waits for the next
+    // sign-in; signed in, no copy exists to deliver.
+    void LoadData(int slotNum, LoadedCallback loaded, bool forced);
 
     // GamesService, as the game sees it.
     bool IsAvailable() const override { return provider_ != Provider::UNKNOWN; }

@@ -184,6 +184,11 @@ void Engine::RunRoutines() {
     for (auto& e : routines_) e.fresh = false;
 }
 
+void Engine::ReportUnknownOperation(const GameObject& target, std::string_view op) {
+    Log& log = log_ ? *log_ : console_;
+    log.Write(std::string(kUnknownOperation) + " \"" + std::string(op) + "\" on \"" + target.name() + "\"");
+}
+
 void Engine::Invoke(Component& owner, const std::string& op, float delay) {
     delayed_.push_back(DelayedCall{Ref<GameObject>(&owner.gameObject()), &owner, op, time_ + double(std::max(0.0f, delay)), false});
 }
@@ -211,7 +216,7 @@ void Engine::RunDelayedCalls() {
         delayed_[i].canceled = true;
         Component* c = delayed_[i].component;
         const std::string op = delayed_[i].op;
-        c->CallOp(op);
+        if (!c->CallOp(op)) ReportUnknownOperation(c->gameObject(), op);
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& d) { return d.canceled; }),
                    delayed_.end());

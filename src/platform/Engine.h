@@ -11,12 +11,11 @@
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
 namespace bm {
-
-class Log;
 
 class Engine {
 public:
@@ -49,6 +48,12 @@ public:
     AudioDevice& audio() { return *audio_; }
     void SetAudio(AudioDevice* audio) { audio_ = audio ? audio : &silent_; }
     Log* log() const { return log_; }
+
+    // The start of the line logged when a callback or a delayed call names an operation its
+    // target lacks (a wiring fault: the tests fail on it).
+    static constexpr std::string_view kUnknownOperation = "Unknown operation";
+    // Logs that line, through the log or, without one, on standard error.
+    void ReportUnknownOperation(const GameObject& target, std::string_view op);
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -100,6 +105,7 @@ private:
     SilentAudio silent_;
     AudioDevice* audio_;
     Log* log_;
+    ConsoleLog console_;
     double time_ = 0.0;
     float dt_ = 0.0f;
     long frames_ = 0;

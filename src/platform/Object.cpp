@@ -187,6 +187,18 @@ bool GameObject::SendOp(const std::string& name, int arg) {
     return false;
 }
 
+void Callback::Call() const {
+    if (auto* t = target.get(); t && !op.empty() && !t->SendOp(op)) t->engine().ReportUnknownOperation(*t, op);
+}
+
+void Callback::Call(bool v) const {
+    if (auto* t = target.get(); t && !op.empty() && !t->SendOp(op, v)) t->engine().ReportUnknownOperation(*t, op);
+}
+
+void Callback::Call(int v) const {
+    if (auto* t = target.get(); t && !op.empty() && !t->SendOp(op, v)) t->engine().ReportUnknownOperation(*t, op);
+}
+
 Vec2 GameObject::WorldPosition() const {
     if (!parent_) return position;
     const Vec2 ps = parent_->WorldScale();

@@ -168,7 +168,8 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Runs a named operation on the first component that has it. False when none has.
+    // Runs a named operation on the first component that has it. False when none has (the
+    // caller reports it: see Callback).
     bool SendOp(const std::string& name);
     bool SendOp(const std::string& name, bool arg);
     bool SendOp(const std::string& name, int arg);
@@ -223,8 +224,10 @@ T* Ref<T>::get() const {
 // A factory that makes a screen object from a template under a parent.
 using Prefab = std::function<GameObject&(GameObject& parent)>;
 
-// A callback: a target object plus the name of one of its operations. Calling a name the
-// target lacks, or a destroyed target, does nothing.
+// A callback: a target object plus the name of one of its operations, for the dialogs that
+// name what their buttons call. The names are constants in their owners' headers. A destroyed
+// target does nothing; a name the target lacks does nothing either, but is logged through the
+// engine (Engine::kUnknownOperation), and the tests fail on that line.
 struct Callback {
     Ref<GameObject> target;
     std::string op;
@@ -232,15 +235,9 @@ struct Callback {
     Callback(GameObject* t, std::string o) : target(t), op(std::move(o)) {}
     Callback(GameObject& t, std::string o) : target(&t), op(std::move(o)) {}
     bool IsSet() const { return bool(target) && !op.empty(); }
-    void Call() const {
-        if (auto* t = target.get(); t && !op.empty()) t->SendOp(op);
-    }
-    void Call(bool v) const {
-        if (auto* t = target.get(); t && !op.empty()) t->SendOp(op, v);
-    }
-    void Call(int v) const {
-        if (auto* t = target.get(); t && !op.empty()) t->SendOp(op, v);
-    }
+    void Call() const;
+    void Call(bool v) const;
+    void Call(int v) const;
 };
 
 }  // namespace bm

@@ -13,21 +13,11 @@ const std::vector<TextRun>& Text::Runs() const {
     return runs_;
 }
 
-void Button::Awake() {
-    RegisterOp("Click", [this] { Click(); });
-}
-
 void Button::Click() {
     // Copies: a listener may change the listeners (or destroy the button).
     const auto listeners = onClick;
-    const auto callbacks = onClickCallbacks;
     for (auto& fn : listeners)
         if (fn) fn();
-    for (auto& cb : callbacks) cb.Call();
-}
-
-void Toggle::Awake() {
-    RegisterOpBool("SetIsOn", [this](bool on) { SetIsOn(on); });
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {

@@ -79,11 +79,8 @@ public:
 
 class Button : public Component {
 public:
-    void Awake() override;
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
-    // Click callbacks by name, called after onClick.
-    std::vector<Callback> onClickCallbacks;
     // Set by the engine while a pointer is held on the button.
     bool pressed = false;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
@@ -92,7 +89,6 @@ public:
 
 class Toggle : public Component {
 public:
-    void Awake() override;
     bool isOn = false;
     bool interactable = true;
     // Shown while on.

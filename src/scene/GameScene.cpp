@@ -193,7 +193,6 @@ void BuildHud(GameScene& s, Engine& engine) {
     // The ability bar.
     AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
     s.ability = &ability;
-    player.ability = &ability;
     ability.tryHit = [&player](bool autoHit, AbilityInfo::AbilityType type, int damage) { player.TryHit(autoHit, type, damage); };
     ability.updateHealthBar = [&player](int64_t delta, bool crit) { player.UpdateHealthBar(delta, crit); };
     ability.setStunState = [&enemy](AbilityController::StunState st) {
@@ -254,8 +253,7 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.fightMenu.onSurrender = [player] { player->CheckSurrender(); };
     s.score = &BuildScorePanel(canvas, game);
     s.player->scorePanel = s.score;
-    StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
-    s.player->stonesPopup = &stones;
+    BuildStonesPopup(canvas, game, s.itemSprites);
     // The dialog comes last so it opens above everything.
     s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     game.mainPopup = s.popup;

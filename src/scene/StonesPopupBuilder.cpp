@@ -64,7 +64,7 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
         ItemImageController& img = BuildItemImage(bo, name + "Image", {48.0f, false, 0.0f}, sprites);
         img.gameObject().rect = RectTransform::Centered(48, 48, 0.5f, 0.0f, 0, 30);
         // A press on the picture counts as a press on its pack.
-        img.clickListener = &root;
+        img.onPress = [&popup](int id) { popup.ButtonClicked(id); };
         img.clickParameter = i;
 
         TextStyle sizeStyle = Body(15);

@@ -35,7 +35,6 @@ protected:
         // The dialog stays above the other windows.
         f.game->mainPopup->gameObject().SetAsLastSibling();
         f.player->scorePanel = score;
-        f.player->stonesPopup = f.game->stonesPopup;
         f.player->deathImage = "picture/death";
         f.player->revivalImage = "picture/revival";
         f.game->shopSound = &canvas.CreateChild("ShopSound").Add<AudioSource>("shop");

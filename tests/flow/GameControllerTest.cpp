@@ -309,7 +309,12 @@ TEST_F(GameControllerTest, QuitQuestionNeedsAChoiceAndHoldsItsButtonsBack) {
     EXPECT_TRUE(app.engine().quitRequested());
 }
 
-TEST_F(GameControllerTest, NewFightKeepsTheMenuModeLoadsTheClassAndBeginsAFreshAttempt) {
+TEST(GameControllerSceneTest, NewFightKeepsTheMenuModeLoadsTheClassAndBeginsAFreshAttempt) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    GameController* game = BuildGameScene(app.engine(), *session).game;
+    app.RunFrames(1);
+    auto& store = dynamic_cast<MemoryStore&>(session->store());
     // The Rogue's slot holds an Endless attempt at level 20, rank 6.
     session->state.playerClass = PC::ROGUE;
     session->state.gameMode = Mode::ENDLESS;
@@ -322,7 +327,7 @@ TEST_F(GameControllerTest, NewFightKeepsTheMenuModeLoadsTheClassAndBeginsAFreshA
 
     game->ChooseClass(Mode::STORY);
     EXPECT_EQ(game->TopWindow(), game->classMenu);
-    game->CloseWindow();
+    while (game->GetWindowCount() > 0) game->CloseWindow();
     game->StartNewFight(PC::ROGUE);
 
     const GameState& s = session->state;
@@ -331,8 +336,8 @@ TEST_F(GameControllerTest, NewFightKeepsTheMenuModeLoadsTheClassAndBeginsAFreshA
     EXPECT_EQ(s.rank, 6);  // the class's lasting progress comes with it
     EXPECT_EQ(s.level, 1);
     EXPECT_EQ(s.enemyNum, 1);
-    EXPECT_EQ(store().GetInt("playerClass", -1), 3);
-    const auto slot = SessionPacker(*session).Unpack(store().GetString("p3"));
+    EXPECT_EQ(store.GetInt("playerClass", -1), 3);
+    const auto slot = SessionPacker(*session).Unpack(store.GetString("p3"));
     ASSERT_TRUE(slot);
     EXPECT_EQ(*slot->Find("mo"), "1");
     EXPECT_EQ(*slot->Find("lv"), "1");

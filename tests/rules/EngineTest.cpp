@@ -93,7 +93,8 @@ TEST(EngineTest, ObjectMayDestroyItselfFromItsOwnCallback) {
 }
 
 TEST(EngineTest, DelayedCallsByNameAndCancel) {
-    headless::HeadlessApp app;
+    MemoryLog log;
+    headless::HeadlessApp app(&log);
     auto& probe = app.engine().world().CreateChild("p").Add<Probe>();
     probe.Invoke("Ping", 0.5f);
     probe.Invoke("Ping", 1.0f);
@@ -107,10 +108,13 @@ TEST(EngineTest, DelayedCallsByNameAndCancel) {
     app.RunSeconds(1.0f);
     EXPECT_EQ(probe.pings, 1);
     EXPECT_FALSE(probe.IsInvoking());
+    // The name the component lacks is logged once, with the object.
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Unknown operation \"Missing\" on \"p\""});
 }
 
-TEST(EngineTest, CallbacksReachNamedOperationsAndIgnoreMissingOnes) {
-    headless::HeadlessApp app;
+TEST(EngineTest, CallbacksReachNamedOperationsAndLogMissingOnes) {
+    MemoryLog log;
+    headless::HeadlessApp app(&log);
     auto& obj = app.engine().ui().CreateChild("target");
     auto& probe = obj.Add<Probe>();
     Callback(obj, "Ping").Call();
@@ -123,6 +127,8 @@ TEST(EngineTest, CallbacksReachNamedOperationsAndIgnoreMissingOnes) {
     EXPECT_EQ(probe.pings, 1);
     EXPECT_TRUE(probe.flag);
     EXPECT_EQ(probe.sum, 7);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], std::string(Engine::kUnknownOperation) + " \"NoSuchOperation\" on \"target\"");
 }
 
 TEST(EngineTest, LongFrameIsCapped) {

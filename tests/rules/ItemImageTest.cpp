@@ -142,27 +142,15 @@ TEST_F(ItemImageTest, CounterIsNotRedrawnForTheSameNumberAndHidesAtZero) {
     EXPECT_EQ(image.counter->text, "-2");
 }
 
-struct Listener : Component {
-    std::vector<int> clicks;
-    void Awake() override { RegisterOpInt("ItemClicked", [this](int id) { clicks.push_back(id); }); }
-};
-
 TEST_F(ItemImageTest, PressTellsTheListenerItsParameter) {
     image.Click();  // no listener: nothing happens
-    auto& listener = engine.ui().CreateChild("Listener").Add<Listener>();
-    image.clickListener = &listener.gameObject();
+    std::vector<int> clicks;
+    image.onPress = [&clicks](int id) { clicks.push_back(id); };
     image.clickParameter = 1003;
     FrameInput in;
     in.touches.push_back({0, TouchPhase::Began, image.gameObject().CanvasRect().Center()});
     engine.Step(0.016f, in);
-    EXPECT_EQ(listener.clicks, std::vector<int>{1003});
-    // A listener without the operation, or one that is gone, is no error.
-    image.clickListener = &engine.ui().CreateChild("Other");
-    image.Click();
-    engine.Destroy(&listener.gameObject());
-    image.clickListener = &listener.gameObject();
-    image.Click();
-    EXPECT_EQ(listener.clicks.size(), 1u);
+    EXPECT_EQ(clicks, std::vector<int>{1003});
 }
 
 TEST_F(ItemImageTest, InsideAScrollingListOnlyAReleaseCounts) {
@@ -170,18 +158,18 @@ TEST_F(ItemImageTest, InsideAScrollingListOnlyAReleaseCounts) {
     list.rect = RectTransform::Fill();
     list.Add<ScrollView>();
     ItemImageController& entry = BuildItemImage(list, "Entry", {}, &sprites);
-    auto& listener = engine.ui().CreateChild("Listener").Add<Listener>();
-    entry.clickListener = &listener.gameObject();
+    std::vector<int> clicks;
+    entry.onPress = [&clicks](int id) { clicks.push_back(id); };
     entry.clickParameter = 4;
     const Vec2 at = entry.gameObject().CanvasRect().Center();
     FrameInput down;
     down.touches.push_back({0, TouchPhase::Began, at});
     engine.Step(0.016f, down);
-    EXPECT_TRUE(listener.clicks.empty());
+    EXPECT_TRUE(clicks.empty());
     FrameInput up;
     up.touches.push_back({0, TouchPhase::Ended, at});
     engine.Step(0.016f, up);
-    EXPECT_EQ(listener.clicks, std::vector<int>{4});
+    EXPECT_EQ(clicks, std::vector<int>{4});
 }
 
 }  // namespace

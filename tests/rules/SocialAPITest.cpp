@@ -137,10 +137,11 @@ TEST(SocialAPITest, SuccessfulSignInRunsEveryPendingRequest) {
     f->api->ShowAchievements();
     f->api->ShowLeaderboards();
     f->api->ShowLeaderboard("endless_kills");
-    f->api->LoadData(3, nullptr, "LoadedFromCloud", false);
+    std::vector<std::string> loaded;
+    f->api->LoadData(3, [&loaded](const std::string& data) { loaded.push_back(data); }, false);
     EXPECT_TRUE(f->api->requestLoadData);
     EXPECT_EQ(f->api->loadSlotNum, 3);
-    EXPECT_EQ(f->api->loadMsgMethod, "LoadedFromCloud");
+    EXPECT_TRUE(f->api->onLoaded);
     f->service->Answer(true);
     EXPECT_EQ(f->service->calls,
               std::vector<std::string>({"sign-in", "sign-in", "sign-in", "achievements screen", "leaderboards screen",
@@ -150,8 +151,9 @@ TEST(SocialAPITest, SuccessfulSignInRunsEveryPendingRequest) {
     // Signed in now: screens open at once; a load request makes no callback and waits for nothing.
     f->service->calls.clear();
     f->api->ShowLeaderboards();
-    f->api->LoadData(1, nullptr, "LoadedFromCloud", true);
+    f->api->LoadData(1, [&loaded](const std::string& data) { loaded.push_back(data); }, true);
     EXPECT_FALSE(f->api->requestLoadData);
+    EXPECT_TRUE(loaded.empty());
     EXPECT_EQ(f->service->calls, std::vector<std::string>({"leaderboards screen"}));
 }
 

@@ -210,14 +210,6 @@ void AbilityController::Ability::Heal(int percent) {
 
 // ---- AbilityController ----
 
-void AbilityController::Awake() {
-    RegisterOp("StartAbilities", [this] { StartAbilities(); });
-    RegisterOp("StopAbilities", [this] { StopAbilities(); });
-    RegisterOp("UpdateStones", [this] { UpdateStones(); });
-    RegisterOp("UpdateDivineCounter", [this] { UpdateDivineCounter(); });
-    RegisterOpInt("ItemClicked", [this](int id) { ItemClicked(id); });
-}
-
 GameState& AbilityController::state() const { return game->session().state; }
 const GameStatistics& AbilityController::stats() const { return game->session().stats; }
 bool AbilityController::IsPaused() const { return game->IsPaused(); }
@@ -287,7 +279,7 @@ void AbilityController::StartAbilities() {
         }
 
         if (button) {
-            button->clickListener = &gameObject();
+            button->onPress = [this](int id) { ItemClicked(id); };
             button->clickParameter = static_cast<int>(abilities_.size());
         }
         abilities_.push_back(std::make_shared<Ability>(*this, &s, button, indicator));

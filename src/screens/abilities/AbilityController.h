@@ -62,7 +62,6 @@ public:
         AbilityController& owner_;
     };
 
-    void Awake() override;
     void Update(float dt) override;
 
     // Scene references.

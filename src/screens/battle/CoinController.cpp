@@ -27,7 +27,7 @@ void CoinController::Update(float) {
     ObjectPool::Instance(engine()).Recycle(self);
 }
 
-void CoinDropper::Awake() { RegisterOp("PlayAudio", [this] { PlayAudio(); }); }
+void CoinDropper::Awake() { RegisterOp(OP_PLAY_AUDIO, [this] { PlayAudio(); }); }
 
 void CoinDropper::Update(float) {
     if (started_) return;
@@ -41,7 +41,7 @@ void CoinDropper::DropCoins(int32_t num, int64_t value, int64_t gems) {
         started_ = true;
         if (coinTemplate) ObjectPool::Instance(engine()).CreatePool(coinTemplate);
     }
-    Invoke("PlayAudio", 1.0f);
+    Invoke(OP_PLAY_AUDIO, 1.0f);
     if (gems > 0 && gemTemplate) Throw(gemTemplate, float(gems));
     if (value > 0 && num > 0 && coinTemplate)
         for (int32_t i = 0; i < num; ++i) Throw(coinTemplate, float(value));

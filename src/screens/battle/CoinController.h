@@ -31,6 +31,8 @@ public:
 // On a screen object at the monster's position, with its own sound source (the coin sound).
 class CoinDropper : public Component {
 public:
+    // The delayed coin sound after a drop.
+    static constexpr const char* OP_PLAY_AUDIO = "PlayAudio";
     explicit CoinDropper(Session& session) : session_(session) {}
     void Awake() override;
     void Update(float dt) override;

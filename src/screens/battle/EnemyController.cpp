@@ -304,7 +304,7 @@ void EnemyController::CheckStoryUnlock() {
             "<color=#009900>Final stage completed.\nBoss Lair is now\nunlocked for the %PC%.\n\nYour starting level on "
             "Boss Lair is level " +
             std::to_string(gs.level) + ".</color>");
-        if (player) target = &player->gameObject(), method = "GotoScores";
+        if (player) target = &player->gameObject(), method = PlayerController::OP_GOTO_SCORES;
     } else if (gs.boss_kills == 4) {
         if (best > 3) return;
         title = "Unlocked Endless";

@@ -28,18 +28,12 @@ std::string Slash(int64_t cur, int64_t max) { return std::to_string(cur) + " / "
 
 void PlayerController::Awake() {
     RegisterDeathOps();
-    RegisterOp("UpdateCoinDisplay", [this] { UpdateCoinDisplay(); });
-    RegisterOp("GotoScores", [this] { GotoScores(); });
-    RegisterOp("CheckDeathChoice", [this] { CheckDeathChoice(); });
-    RegisterOp("IncTestHits", [this] { IncTestHits(); });
+    RegisterOp(OP_UPDATE_COIN_DISPLAY, [this] { UpdateCoinDisplay(); });
 }
 
 bool PlayerController::Paused() const { return game && game->IsPaused(); }
 
-AbilityController* PlayerController::Ability() const {
-    if (ability) return ability;
-    return game ? game->ability : nullptr;
-}
+AbilityController* PlayerController::Ability() const { return game ? game->ability : nullptr; }
 
 void PlayerController::FirstFrame() {
     const float w = camera::kCanvasWidth;
@@ -102,7 +96,7 @@ void PlayerController::TryHit(bool autoHit, AbilityInfo::AbilityType abilityType
     const bool more = enemy->NextEnemy();
     FlushGameState(session_, false);
     UpdateXpBar();
-    Invoke("UpdateCoinDisplay", 0.8f);
+    Invoke(OP_UPDATE_COIN_DISPLAY, 0.8f);
     if (more) return;
 
     // The mode is complete.
@@ -127,7 +121,7 @@ void PlayerController::OpenEndOfModePopup() {
         dlg.SetDescription(desc);
         dlg.CloseControl(false, 300.0f);
         dlg.SetButtonDelay(0.7f);
-        dlg.SetButton(1, "OK", &gameObject(), "GotoScores");
+        dlg.SetButton(1, "OK", &gameObject(), OP_GOTO_SCORES);
     }
     PlayBattleSound(BattleSound::TADA, 0.0f);
 }

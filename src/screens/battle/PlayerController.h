@@ -38,6 +38,19 @@ public:
     static constexpr std::array<int32_t, 4> REVIVAL_MULTIPLIER{1, 5, 10, 25};
     static constexpr std::array<int32_t, 4> REVIVAL_PRICES{30, 145, 275, 650};
 
+    // Operations the death, revival and surrender dialogs name for their buttons, and the
+    // delayed coin counter update.
+    static constexpr const char* OP_CHECK_DEATH_CHOICE = "CheckDeathChoice";
+    static constexpr const char* OP_CONFIRM_DEATH = "ConfirmDeath";
+    static constexpr const char* OP_CHECK_REVIVAL = "CheckRevival";
+    static constexpr const char* OP_USE_REVIVAL = "UseRevival";
+    static constexpr const char* OP_BUY_REVIVAL = "BuyRevival";
+    static constexpr const char* OP_BUY_REVIVAL_QUANTITY = "BuyRevivalQuantity";
+    static constexpr const char* OP_CONFIRMED_BUY = "ConfirmedBuy";
+    static constexpr const char* OP_CONFIRM_SURRENDER = "ConfirmSurrender";
+    static constexpr const char* OP_GOTO_SCORES = "GotoScores";
+    static constexpr const char* OP_UPDATE_COIN_DISPLAY = "UpdateCoinDisplay";
+
     explicit PlayerController(Session& session) : session_(session) {}
     void Awake() override;
     void Update(float dt) override;
@@ -61,10 +74,7 @@ public:
     std::vector<std::string> playerClassImages;
     std::string deathImage;
     std::string revivalImage;
-    StonesPopup* stonesPopup = nullptr;
     GameFlow* game = nullptr;
-    // The ability bar; the game controller's when not given here.
-    AbilityController* ability = nullptr;
 
     // --- Own state ---
     // Game time of the first hit the current monster survived; -1 while it has not been hit.

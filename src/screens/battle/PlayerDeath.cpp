@@ -46,17 +46,15 @@ constexpr const char* SURRENDER_CONFIRMATION =
 }  // namespace
 
 void PlayerController::RegisterDeathOps() {
-    RegisterOp("CheckDeathChoice", [this] { CheckDeathChoice(); });
-    RegisterOp("ConfirmDeath", [this] { ConfirmDeath(); });
-    RegisterOp("CheckRevival", [this] { CheckRevival(); });
-    RegisterOp("UseRevival", [this] { UseRevival(); });
-    RegisterOp("BuyRevival", [this] { BuyRevival(); });
-    RegisterOpInt("BuyRevivalQuantity", [this](int buttonNum) { BuyRevivalQuantity(buttonNum); });
-    RegisterOp("ConfirmedBuy", [this] { ConfirmedBuy(); });
-    RegisterOp("CheckSurrender", [this] { CheckSurrender(); });
-    RegisterOp("ConfirmSurrender", [this] { ConfirmSurrender(); });
-    RegisterOp("GotoScores", [this] { GotoScores(); });
-    RegisterOp("Respawn", [this] { Respawn(); });
+    RegisterOp(OP_CHECK_DEATH_CHOICE, [this] { CheckDeathChoice(); });
+    RegisterOp(OP_CONFIRM_DEATH, [this] { ConfirmDeath(); });
+    RegisterOp(OP_CHECK_REVIVAL, [this] { CheckRevival(); });
+    RegisterOp(OP_USE_REVIVAL, [this] { UseRevival(); });
+    RegisterOp(OP_BUY_REVIVAL, [this] { BuyRevival(); });
+    RegisterOpInt(OP_BUY_REVIVAL_QUANTITY, [this](int buttonNum) { BuyRevivalQuantity(buttonNum); });
+    RegisterOp(OP_CONFIRMED_BUY, [this] { ConfirmedBuy(); });
+    RegisterOp(OP_CONFIRM_SURRENDER, [this] { ConfirmSurrender(); });
+    RegisterOp(OP_GOTO_SCORES, [this] { GotoScores(); });
 }
 
 PopupDialog* PlayerController::OpenDeathPopup(const std::string& titleText, const std::string& picture) {
@@ -74,8 +72,8 @@ void PlayerController::CheckDeathChoice() {
     if (!dlg) return;
     dlg->SetDescription(gs.ReplaceModeInText(DEATH_QUESTION));
     dlg->CloseControl(false, 0.0f);
-    dlg->SetButton(0, "No", &gameObject(), "ConfirmDeath");
-    dlg->SetButton(2, "Yes", &gameObject(), "CheckRevival");
+    dlg->SetButton(0, "No", &gameObject(), OP_CONFIRM_DEATH);
+    dlg->SetButton(2, "Yes", &gameObject(), OP_CHECK_REVIVAL);
     game->adverts().FullScreenAdvertSoon();
 }
 
@@ -84,8 +82,8 @@ void PlayerController::ConfirmDeath() {
     if (!dlg) return;
     dlg->SetDescription(session_.state.ReplacePCinText(DEATH_CONFIRMATION));
     dlg->CloseControl(false, CONFIRM_TIMEOUT);
-    dlg->SetButton(0, "No", &gameObject(), "CheckDeathChoice");
-    dlg->SetButton(2, "Yes", &gameObject(), "GotoScores");
+    dlg->SetButton(0, "No", &gameObject(), OP_CHECK_DEATH_CHOICE);
+    dlg->SetButton(2, "Yes", &gameObject(), OP_GOTO_SCORES);
 }
 
 void PlayerController::CheckRevival() {
@@ -94,15 +92,15 @@ void PlayerController::CheckRevival() {
     const int32_t revivals = session_.stats.revivals;
     if (revivals <= 0) {
         dlg->SetDescription(NO_POTIONS);
-        dlg->SetButton(2, "Yes", &gameObject(), "BuyRevival");
+        dlg->SetButton(2, "Yes", &gameObject(), OP_BUY_REVIVAL);
     } else {
         dlg->SetDescription("You currently have\n" + std::to_string(revivals) + " revival " +
                             (revivals > 1 ? "potions" : "potion") +
                             ".\n\n<color=#B97C2B>Use a revival potion?</color>");
-        dlg->SetButton(2, "Yes", &gameObject(), "UseRevival");
+        dlg->SetButton(2, "Yes", &gameObject(), OP_USE_REVIVAL);
     }
     dlg->CloseControl(false, 0.0f);
-    dlg->SetButton(0, "No", &gameObject(), "CheckDeathChoice");
+    dlg->SetButton(0, "No", &gameObject(), OP_CHECK_DEATH_CHOICE);
 }
 
 void PlayerController::UseRevival() {
@@ -124,13 +122,13 @@ void PlayerController::UseRevival() {
 }
 
 void PlayerController::BuyRevival() {
-    StonesPopup* packs = stonesPopup ? stonesPopup : (game ? game->stonesPopup : nullptr);
-    if (!packs || !game) return;
+    StonesPopup* packs = game ? game->stonesPopup : nullptr;
+    if (!packs) return;
     game->OpenWindow(*packs);
     packs->SetTitle("Revival Potions");
     packs->SetSprite(revivalImage);
-    packs->SetPrices(REVIVAL_PRICES, &gameObject(), "BuyRevivalQuantity");
-    packs->SetCloseMsg(&gameObject(), "CheckRevival");
+    packs->SetPrices(REVIVAL_PRICES, &gameObject(), OP_BUY_REVIVAL_QUANTITY);
+    packs->SetCloseMsg(&gameObject(), OP_CHECK_REVIVAL);
 }
 
 void PlayerController::BuyRevivalQuantity(int buttonNum) {
@@ -144,7 +142,7 @@ void PlayerController::BuyRevivalQuantity(int buttonNum) {
         PopupDialog* dlg = OpenDeathPopup("Not Enough Gems", "");
         if (!dlg) return;
         dlg->SetDescription("Cannot buy the revival scrolls as you do not have enough gems.");
-        dlg->SetButton(1, "OK", &gameObject(), "CheckDeathChoice");
+        dlg->SetButton(1, "OK", &gameObject(), OP_CHECK_DEATH_CHOICE);
         return;
     }
     PopupDialog* dlg = OpenDeathPopup("Buy Confirmation", revivalImage);
@@ -153,8 +151,8 @@ void PlayerController::BuyRevivalQuantity(int buttonNum) {
                         std::to_string(clickedQuantity) + "</color> ?");
     dlg->SetPrice("Buy for " + FormatNum(float(clickedPrice), false), true);
     dlg->CloseControl(false, CONFIRM_TIMEOUT);
-    dlg->SetButton(0, "No", &gameObject(), "BuyRevival");
-    dlg->SetButton(2, "Yes", &gameObject(), "ConfirmedBuy");
+    dlg->SetButton(0, "No", &gameObject(), OP_BUY_REVIVAL);
+    dlg->SetButton(2, "Yes", &gameObject(), OP_CONFIRMED_BUY);
 }
 
 void PlayerController::ConfirmedBuy() {
@@ -187,7 +185,7 @@ void PlayerController::CheckSurrender() {
     dlg.SetDescription(session_.state.ReplaceModeInText(SURRENDER_QUESTION));
     dlg.CloseControl(false, CONFIRM_TIMEOUT);
     dlg.SetButton(0, "No", Callback());
-    dlg.SetButton(2, "Yes", &gameObject(), "ConfirmSurrender");
+    dlg.SetButton(2, "Yes", &gameObject(), OP_CONFIRM_SURRENDER);
     game->adverts().FullScreenAdvertSoon();
 }
 
@@ -197,7 +195,7 @@ void PlayerController::ConfirmSurrender() {
     dlg.SetDescription(session_.state.ReplacePCinText(SURRENDER_CONFIRMATION));
     dlg.CloseControl(false, CONFIRM_TIMEOUT);
     dlg.SetButton(0, "No", Callback());
-    dlg.SetButton(2, "Yes", &gameObject(), "GotoScores");
+    dlg.SetButton(2, "Yes", &gameObject(), OP_GOTO_SCORES);
 }
 
 void PlayerController::GotoScores() {

@@ -57,7 +57,8 @@ void ItemImageController::SetCounter(int num) {
 }
 
 void ItemImageController::Click() {
-    Callback(clickListener.get(), "ItemClicked").Call(clickParameter);
+    // A copy: the listener may replace itself.
+    if (const auto press = onPress) press(clickParameter);
 }
 
 }  // namespace bm

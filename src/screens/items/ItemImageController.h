@@ -1,9 +1,10 @@
 // The square picture widget of one item, stone or ability: a sprite, a cool-down overlay that
-// empties like a clock, an optional number, and a press that reports an integer to a listener
-// through its "ItemClicked" operation. The stones dialog and the ability bar are made of it, and
+// empties like a clock, an optional number, and a press that reports an integer to whoever
+// listens. The stones dialog and the ability bar are made of it, and
 // the enemy side can show a chest's item on one.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/ItemInfo.h"
@@ -18,8 +19,8 @@ class ItemImageController : public Component {
 public:
     void Awake() override;
 
-    // Told about presses through its "ItemClicked" operation, with clickParameter.
-    Ref<GameObject> clickListener;
+    // Told about presses, with clickParameter.
+    std::function<void(int)> onPress;
     int clickParameter = 0;
     Image* spriteImage = nullptr;
     // Drawn over the sprite as a radial fill; its object is hidden while nothing cools down.
@@ -36,7 +37,7 @@ public:
     void SetCoolProgress(float remaining);
     // Shows num (hidden for 0); the same number again changes nothing.
     void SetCounter(int num);
-    // What a press does: "ItemClicked" on the listener with clickParameter.
+    // What a press does: onPress with clickParameter (nothing without a listener).
     void Click();
 
     int counterVal() const { return counterVal_; }

@@ -8,13 +8,6 @@
 
 namespace bm {
 
-void StonesPopup::Awake() {
-    RegisterOpInt("ButtonClicked", [this](int id) { ButtonClicked(id); });
-    RegisterOp("ExitDialog", [this] { ExitDialog(); });
-    // The pack pictures report presses like the pack buttons.
-    RegisterOpInt("ItemClicked", [this](int id) { ButtonClicked(id); });
-}
-
 void StonesPopup::SetTitle(const std::string& text) {
     if (gemsDisplay && game) gemsDisplay->text = std::to_string(game->session().stats.gems);
     allowBackgroundClose_ = true;

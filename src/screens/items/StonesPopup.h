@@ -22,7 +22,6 @@ public:
     static constexpr int NUM_PACKS = 4;
 
     StonesPopup() { fullPanel = false; }
-    void Awake() override;
     // Like a press beside it: whoever opened it hears that no pack was chosen.
     void OnBack() override { ExitDialog(); }
     bool Animates() const override { return true; }

@@ -187,8 +187,7 @@ ScorePanel::ScoreDialog ScorePanel::AbilityDialog(const GameState& state, const 
 // ---- the panel -------------------------------------------------------------------------------
 
 void ScorePanel::Awake() {
-    RegisterOp("ShowNewAbility", [this] { ShowNewAbility(); });
-    RegisterOp("NextPanel", [this] { NextPanel(); });
+    RegisterOp(OP_SHOW_NEW_ABILITY, [this] { ShowNewAbility(); });
 }
 
 Text* ScorePanel::SpinText(int n) const {
@@ -360,7 +359,7 @@ void ScorePanel::OpenDialog(const ScoreDialog& d) {
         else
             dialog.SetDelta(l.label, l.from, l.to, l.withSign, l.suffix);
     }
-    dialog.SetButton(1, "OK", &gameObject(), "ShowNewAbility");
+    dialog.SetButton(1, "OK", &gameObject(), OP_SHOW_NEW_ABILITY);
 }
 
 void ScorePanel::ShowRankUp(int32_t oldRank, int32_t rank) {

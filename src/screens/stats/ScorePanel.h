@@ -29,6 +29,9 @@ class StatusBar;
 
 class ScorePanel : public Window {
 public:
+    // The button of each new-ability dialog calls this operation (the next dialog, then the
+    // panel's own buttons again).
+    static constexpr const char* OP_SHOW_NEW_ABILITY = "ShowNewAbility";
     // The longest spin of one number, the time the rank bar takes to fill, the lowest counting
     // rate (units per second).
     static constexpr float SPIN_TIME = 2.0f;

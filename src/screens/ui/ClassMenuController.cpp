@@ -14,14 +14,6 @@ void SetLine(Text* t, const std::string& s) {
 }
 }  // namespace
 
-void ClassMenuController::Awake() {
-    RegisterOp("SelectWarrior", [this] { SelectWarrior(); });
-    RegisterOp("SelectMage", [this] { SelectMage(); });
-    RegisterOp("SelectRogue", [this] { SelectRogue(); });
-    RegisterOp("SelectCleric", [this] { SelectCleric(); });
-    RegisterOp("GoBack", [this] { GoBack(); });
-}
-
 void ClassMenuController::OnEnable() {
     using PC = GameState::PlayerClass;
     UpdateButton(PC::WARRIOR, warrior, warriorLine1, warriorLine2);

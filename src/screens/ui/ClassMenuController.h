@@ -13,7 +13,6 @@ class GameFlow;
 
 class ClassMenuController : public Window {
 public:
-    void Awake() override;
     void OnEnable() override;
     // Back (the button and the key) returns to the main menu.
     void OnBack() override { GoBack(); }

@@ -23,12 +23,6 @@ void UpdateCaption(Text* caption, bool locked, std::string& saved, const std::st
 }
 }  // namespace
 
-void MainMenuController::Awake() {
-    RegisterOp("StartStory", [this] { StartStory(); });
-    RegisterOp("StartEndless", [this] { StartEndless(); });
-    RegisterOp("StartUltimate", [this] { StartUltimate(); });
-}
-
 void MainMenuController::UpdateLocks() {
     if (!game) return;
     Session& s = game->session();

@@ -15,7 +15,6 @@ class GameFlow;
 
 class MainMenuController : public Window {
 public:
-    void Awake() override;
     void OnEnable() override { UpdateLocks(); }
     // The main menu has no way back.
     void OnBack() override {}

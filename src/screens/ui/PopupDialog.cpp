@@ -65,11 +65,7 @@ float EstimateTextHeight(const Text& t, float width) {
 }  // namespace
 
 void PopupDialog::Awake() {
-    RegisterOpInt("ButtonClicked", [this](int id) { ButtonClicked(id); });
-    RegisterOp("ExitDialog", [this] { ExitDialog(); });
-    RegisterOp("ToggleCheckbox", [this] { ToggleCheckbox(); });
-    RegisterOp("ClickedText", [this] { ClickedText(); });
-    RegisterOp("DelayedEnable", [this] { DelayedEnable(); });
+    RegisterOp(OP_DELAYED_ENABLE, [this] { DelayedEnable(); });
 }
 
 void PopupDialog::OnEnable() {
@@ -104,7 +100,7 @@ void PopupDialog::SetTitle(const std::string& text) {
     checkboxMsg_ = Callback();
     delayedButtons_.reset();
     // A delay still pending from an earlier dialog must not release this dialog's buttons.
-    CancelInvoke("DelayedEnable");
+    CancelInvoke(OP_DELAYED_ENABLE);
     Relayout();
 }
 
@@ -226,8 +222,8 @@ void PopupDialog::SetButton(int id, const std::string& text, Callback onPress) {
 
 void PopupDialog::SetButtonDelay(float delay) {
     delayedButtons_ = std::array<bool, NUM_BUTTONS>{false, false, false};
-    CancelInvoke("DelayedEnable");
-    Invoke("DelayedEnable", delay);
+    CancelInvoke(OP_DELAYED_ENABLE);
+    Invoke(OP_DELAYED_ENABLE, delay);
 }
 
 void PopupDialog::DelayedEnable() {

@@ -25,6 +25,8 @@ class ItemSprites;
 
 class PopupDialog : public Window, public DeltaTarget {
 public:
+    // The delayed call that makes the buttons usable after SetButtonDelay.
+    static constexpr const char* OP_DELAYED_ENABLE = "DelayedEnable";
     static constexpr int NUM_BUTTONS = 3;
     // Vertical offset of the image's container below the top of its slot, with and without
     // the close marker, so that the image clears the marker (y grows downwards).

@@ -18,10 +18,6 @@ std::string TwoDecimals(float v) {
 }
 }  // namespace
 
-void SettingsPanel::Awake() {
-    RegisterOp("SaveSettings", [this] { SaveSettings(); });
-}
-
 void SettingsPanel::OnEnable() {
     if (!game) return;
     const GameState& state = game->session().state;

@@ -13,7 +13,6 @@ class GameFlow;
 
 class SettingsPanel : public Window {
 public:
-    void Awake() override;
     // Copies the options into the controls.
     void OnEnable() override;
 

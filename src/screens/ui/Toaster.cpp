@@ -6,10 +6,6 @@
 
 namespace bm {
 
-void Toaster::Awake() {
-    RegisterOp("ResetToast", [this] { ResetToast(); });
-}
-
 void Toaster::MakeToast(const std::string& text) {
     pending_.push_back(text);
 }

@@ -16,7 +16,6 @@ class GameFlow;
 
 class Toaster : public Component {
 public:
-    void Awake() override;
     void Update(float dt) override;
 
     // Layout, supplied by the scene.
