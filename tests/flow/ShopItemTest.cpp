@@ -29,10 +29,8 @@ protected:
         is.log = &session->log();
         is.LoadCatalog();
         sprites = &is;
-        listener = &canvas.CreateChild("Listener");
-        listener->Add<Component>().RegisterOpInt("BuyItem", [this](int id) { bought.push_back(id); });
         entry = &BuildShopItem(canvas, *session, sprites);
-        entry->clickListener = listener;
+        entry->onBuy = [this](int id) { bought.push_back(id); };
         entry->clickParameter = 13;
         gs().playerClass = PC::WARRIOR;
         gs().level = 10;
@@ -44,7 +42,6 @@ protected:
     std::unique_ptr<Session> session;
     headless::HeadlessApp app;
     ItemSprites* sprites = nullptr;
-    GameObject* listener = nullptr;
     ShopItemController* entry = nullptr;
     std::vector<int> bought;
 };
@@ -163,10 +160,8 @@ TEST_F(ShopItemTest, TheBuyButtonReportsTheEntryToItsListener) {
     ASSERT_TRUE(app.TapObject("ShopItemBuyButton"));
     app.RunFrames(1);
     EXPECT_EQ(bought, std::vector<int>{13});
-    // Without a listener, or with one that has no such operation, a press does nothing.
-    entry->clickListener = nullptr;
-    entry->BuyClicked();
-    entry->clickListener = &app.engine().ui().CreateChild("Deaf");
+    // Without a listener a press does nothing.
+    entry->onBuy = nullptr;
     entry->BuyClicked();
     EXPECT_EQ(bought.size(), 1u);
 }

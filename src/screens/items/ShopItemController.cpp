@@ -67,7 +67,10 @@ void ShopItemController::UpdateInfo() {
     show(buyButton, true);
 }
 
-void ShopItemController::BuyClicked() { Callback(clickListener.get(), BUY_ITEM).Call(clickParameter); }
+void ShopItemController::BuyClicked() {
+    // A copy: the listener may replace itself.
+    if (const auto buy = onBuy) buy(clickParameter);
+}
 
 void ShopItemController::FitHeight() {
     if (!desc || descLineHeight <= 0.0f) return;

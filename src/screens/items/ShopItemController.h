@@ -1,10 +1,11 @@
 // One offer of a shop list: the item's picture, its coloured name, what the offer promises
 // (level range, the primary attribute's range, how many extras the quality brings), the price
 // with its currency icon, a status line ("SOLD", "Ready") and a buy button that reports the
-// entry's number to its listener through "BuyItem". The shop lists equipment with it and the
+// entry's number to its listener. The shop lists equipment with it and the
 // preparation screen the four stones (SetType(STONE, kind)).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,11 +20,8 @@ class ItemImageController;
 
 class ShopItemController : public Component {
 public:
-    // The name of the buy callback on the listener.
-    static constexpr const char* BUY_ITEM = "BuyItem";
-
-    // Told about a press of the buy button through "BuyItem", with clickParameter.
-    Ref<GameObject> clickListener;
+    // Told about a press of the buy button, with clickParameter.
+    std::function<void(int)> onBuy;
     int clickParameter = 0;
     // Layout, supplied by the scene.
     ItemImageController* image = nullptr;
@@ -53,7 +51,7 @@ public:
     void SetType(ItemInfo::Type type, int quality);
     // A fresh roll of the offer, drawn anew (nothing without an offer).
     void UpdateInfo();
-    // The buy button: "BuyItem" on the listener with clickParameter.
+    // The buy button: onBuy with clickParameter (nothing without a listener).
     void BuyClicked();
 
     const std::shared_ptr<ItemInfo>& item() const { return item_; }
