@@ -197,6 +197,53 @@ std::optional<SpriteSize> SizeOf(std::string_view id) {
     return it->second.size;
 }
 
+namespace {
+
+// The fifteen base creatures in catalogue order (type × 5 + wave slot), the stage lands they
+// are coloured for, the Boss Lair designs and their colourings, and the chests.
+constexpr std::array<std::string_view, 15> kCreatureNames = {
+    "Ogre", "Golem", "Boar", "Troll", "Minotaur", "Goblin", "Wolf", "Bat", "Lizard", "Spider",
+    "Cultist", "Eye", "Shroom", "Ghost", "Sorcerer"};
+constexpr std::array<std::string_view, 10> kStageLands = {"Meadow", "Forest", "Hill",    "Desert", "Swamp",
+                                                          "Cave",   "Snow",   "Volcano", "Ruin",   "Citadel"};
+// The creature each stage's boss is a champion of (as the boss pictures are drawn).
+constexpr std::array<int, 10> kStageBossBase = {0, 5, 1, 8, 12, 9, 3, 4, 13, 14};
+constexpr std::array<std::string_view, 5> kLairDesigns = {"Dragon", "Demon", "Lich", "Knight", "Hydra"};
+constexpr std::array<std::string_view, 5> kLairColourings = {"Ember", "Void", "Venom", "Frost", "Gilded"};
+constexpr std::array<std::string_view, 4> kChestNames = {"Wooden Chest", "Iron-bound Chest", "Silver Chest",
+                                                         "Golden Chest"};
+
+// The number after the last '/' of an id, or -1.
+int Tail(std::string_view id) {
+    const size_t slash = id.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 >= id.size()) return -1;
+    int n = 0;
+    for (char ch : id.substr(slash + 1)) {
+        if (ch < '0' || ch > '9') return -1;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string MonsterName(std::string_view id) {
+    const auto starts = [id](std::string_view p) { return id.substr(0, p.size()) == p; };
+    const int n = Tail(id);
+    const char* types[3] = {"monster/str/", "monster/agil/", "monster/mag/"};
+    for (int type = 0; type < 3; ++type)
+        if (starts(types[type]) && n >= 0 && n < kMonstersPerType)
+            return std::string(kStageLands[size_t(n / 5)]) + " " + std::string(kCreatureNames[size_t(type * 5 + n % 5)]);
+    if (starts("boss/stage/") && n >= 1 && n <= 10)
+        return std::string(kCreatureNames[size_t(kStageBossBase[size_t(n - 1)])]) + " Warlord";
+    if (starts("boss/lair/") && n >= 1 && n <= 25)
+        return std::string(kLairColourings[size_t((n - 1) / 5)]) + " " + std::string(kLairDesigns[size_t((n - 1) % 5)]);
+    if (id == "special/gem") return "Gem Hoarder";
+    for (int k = 1; k <= 4; ++k)
+        if (starts("special/chest" + std::to_string(k) + "/")) return std::string(kChestNames[size_t(k - 1)]);
+    return {};
+}
+
 std::vector<std::string> AllSpriteIds() {
     return Get().order;
 }

@@ -26,6 +26,9 @@ std::optional<std::string> SvgFor(std::string_view id);
 std::optional<SpriteSize> SizeOf(std::string_view id);
 // Every sprite id, each once, in catalogue order.
 std::vector<std::string> AllSpriteIds();
+// What the fight display calls the creature a monster sprite shows ("Swamp Troll", "Goblin
+// Warlord", "Frost Lich", "Iron-bound Chest"); empty for a sprite that is no monster.
+std::string MonsterName(std::string_view id);
 
 // Sprite lists of the monster side. Special sprites: 0 the gem monster, 2k − 1 the closed and
 // 2k the opened chest of chest level k (k = 1 … 4).

@@ -12,9 +12,9 @@ namespace bm {
 
 AbilityController& BuildAbilityBar(GameObject& hud, GameController& game, const ItemSprites* sprites) {
     GameObject& bar = widgets::MakeObject(hud, "AbilityBar", RectTransform::At(0, 480, 360, 80));
-    GameObject& effects = widgets::MakeObject(bar, "AbilityEffects", RectTransform::At(12, 0, 336, 22));
+    GameObject& effects = widgets::MakeObject(bar, "AbilityEffects", RectTransform::At(12, 0, 336, kEffectIndicatorSize));
     effects.Add<widgets::CenteredRow>().spacing = 4.0f;
-    GameObject& buttons = widgets::MakeObject(bar, "AbilityButtons", RectTransform::At(12, 22, 336, kAbilityButtonSize));
+    GameObject& buttons = widgets::MakeObject(bar, "AbilityButtons", RectTransform::At(12, kEffectIndicatorSize + 2.0f, 336, kAbilityButtonSize));
     buttons.Add<widgets::CenteredRow>().spacing = 18.0f;
 
     auto& sound = bar.Add<AudioSource>();
@@ -27,7 +27,7 @@ AbilityController& BuildAbilityBar(GameObject& hud, GameController& game, const 
     c.abilitySounds = art::AbilitySoundIds();
     // Buttons and indicators come from one template; the lists give each its own size.
     const Prefab button = ItemImagePrefab("AbilityImage", {kAbilityButtonSize, true, 22.0f}, sprites);
-    const Prefab indicator = ItemImagePrefab("AbilityImage", {kEffectIndicatorSize, false, 12.0f}, sprites);
+    const Prefab indicator = ItemImagePrefab("AbilityImage", {kEffectIndicatorSize, false, 11.0f, true}, sprites);
     GameObject* buttonList = &buttons;
     c.itemTemplate = [button, indicator, buttonList](GameObject& parent) -> GameObject& {
         return &parent == buttonList ? button(parent) : indicator(parent);

@@ -12,7 +12,7 @@ class GameController;
 class ItemSprites;
 
 inline constexpr float kAbilityButtonSize = 58.0f;
-inline constexpr float kEffectIndicatorSize = 22.0f;
+inline constexpr float kEffectIndicatorSize = 30.0f;
 
 // Builds the bar under the fight display and makes it the game controller's `ability`. The
 // hooks to the fight sides (tryHit, updateHealthBar, setStunState) are wired by the scene.

@@ -56,9 +56,10 @@ private:
 }  // namespace
 
 void BuildCharacterButton(GameObject& hud, const Session& session, std::function<void()> open) {
-    GameObject& o = MakeObject(hud, "CharacterButton", RectTransform::At(4, 430, 44, 44));
+    // The portrait at the left of the character strip under the ability bar.
+    GameObject& o = MakeObject(hud, "CharacterButton", RectTransform::At(10, 584, 52, 52));
     Image& ring = o.Add<Image>(palette::Panel);
-    ring.cornerRadius = 22.0f;
+    ring.cornerRadius = 26.0f;
     ring.outlineColor = palette::Gold;
     ring.outlineWidth = 2.0f;
     Image& face = MakeImage(o, "CharacterButtonPortrait", RectTransform::Fill(4, 4, 4, 4), "");

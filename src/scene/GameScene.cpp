@@ -116,6 +116,7 @@ void BuildWorld(GameScene& s, Engine& engine) {
     enemy.hitParticles = &emitter;
 
     GameObject& items = world.CreateChild("DynamicItems");
+    items.Add<FloatingNumberField>();
     game.dynamicItems = &items;
     game.floatingNumbers = MakeFloatingNumber;
     game.floatingPool = &ObjectPool::Instance(engine);
@@ -164,8 +165,16 @@ void BuildHud(GameScene& s, Engine& engine) {
     menuButton.Add<Button>().AddListener([scene] { scene->game->OpenWindow(*scene->fightMenu.panel); });
 
     // Position captions and the monster's bars.
-    enemy.stageNumDisplay = &MakeHudText(hud, "StageNum", RectTransform::At(12, 48, 168, 26), HAlign::Left, 15);
-    enemy.enemyNumDisplay = &MakeHudText(hud, "EnemyNum", RectTransform::At(180, 48, 168, 26), HAlign::Right, 15);
+    enemy.stageNumDisplay = &MakeHudText(hud, "StageNum", RectTransform::At(12, 48, 108, 26), HAlign::Left, 15);
+    enemy.stageNumDisplay->shrinkToFit = true;
+    enemy.enemyNumDisplay = &MakeHudText(hud, "EnemyNum", RectTransform::At(240, 48, 108, 26), HAlign::Right, 15);
+    enemy.enemyNumDisplay->shrinkToFit = true;
+    // The monster's name between them, in gold.
+    enemy.nameDisplay = &MakeHudText(hud, "MonsterName", RectTransform::At(120, 48, 120, 26), HAlign::Center, 15);
+    enemy.nameDisplay->color = palette::Gold;
+    enemy.nameDisplay->face = FontFace::Serif;
+    enemy.nameDisplay->shrinkToFit = true;
+    enemy.nameDisplay->wrap = false;
     enemy.healthBar = &MakeBar(hud, "EnemyHealth", 80, StatusBar::Type::Health);
     enemy.manaBar = &MakeBar(hud, "EnemyMana", 100, StatusBar::Type::Mana);
 
@@ -174,6 +183,9 @@ void BuildHud(GameScene& s, Engine& engine) {
     enemy.enemyToaster = &BuildToaster(hud, "EnemyToaster", Rect{12, 122, 336, 26}, &game);
     player.toaster = &BuildToaster(hud, "PlayerToaster", Rect{12, 396, 336, 34}, &game);
     s.toasters = {enemy.waveToaster, enemy.enemyToaster, player.toaster};
+    // No floating number shows over a toast on screen.
+    if (auto* field = game.dynamicItems->Get<FloatingNumberField>())
+        field->toasters.assign(s.toasters.begin(), s.toasters.end());
 
     // The monster's strikes on the player.
     Image& attackHit = MakeImage(hud, "AttackHit", RectTransform::At(110, 300, 140, 140), art::kAttackHit);
@@ -186,9 +198,9 @@ void BuildHud(GameScene& s, Engine& engine) {
     // The player's bars.
     player.healthBar = &MakeBar(hud, "PlayerHealth", 436, StatusBar::Type::Health);
     player.xpBar = &MakeBar(hud, "PlayerXp", 458, StatusBar::Type::XP);
-    BuildCharacterButton(hud, s.session, [scene] {
-        if (scene->character) scene->game->OpenWindow(*scene->character);
-    });
+    // What the two bars are, in words as well as colour.
+    MakeHudText(hud, "PlayerHealthLabel", RectTransform::At(12, 434, 38, 20), HAlign::Right, 12).text = "HP";
+    MakeHudText(hud, "PlayerXpLabel", RectTransform::At(12, 456, 38, 20), HAlign::Right, 12).text = "XP";
 
     // The ability bar.
     AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
@@ -199,8 +211,22 @@ void BuildHud(GameScene& s, Engine& engine) {
         enemy.SetStunState(EnemyController::StunState(int(st)));
     };
 
+    // The character strip: who is fighting, at which level and rank.
+    Image& charStrip = MakeImage(hud, "CharacterStrip", RectTransform::At(0, 578, 360, 62), "", Color::Hex(0x11131F, 170));
+    charStrip.preserveAspect = false;
+    BuildCharacterButton(hud, s.session, [scene] {
+        if (scene->character) scene->game->OpenWindow(*scene->character);
+    });
+    player.levelDisplay = &MakeHudText(hud, "CharacterLevel", RectTransform::At(70, 586, 278, 24), HAlign::Left, 17);
+    player.levelDisplay->shrinkToFit = true;
+    player.levelDisplay->wrap = false;
+    player.rankDisplay = &MakeHudText(hud, "CharacterRank", RectTransform::At(70, 610, 278, 20), HAlign::Left, 13);
+    player.rankDisplay->color = palette::Gold;
+    player.rankDisplay->shrinkToFit = true;
+    player.rankDisplay->wrap = false;
+
     // Frame-rate display, shown only with the scene setting.
-    GameObject& fpsBox = MakeObject(hud, "FpsBox", RectTransform::At(12, 600, 100, 24));
+    GameObject& fpsBox = MakeObject(hud, "FpsBox", RectTransform::At(12, 552, 100, 24));
     game.fps = &MakeText(fpsBox, "Fps", RectTransform::Fill(), "", Caption(12, HAlign::Left));
     fpsBox.SetActive(false);
 }

@@ -31,14 +31,29 @@ ItemImageController& BuildItemImage(GameObject& parent, std::string name, const 
     widgets::TextStyle ts = widgets::Body(style.counterSize > 0 ? style.counterSize : size * 0.42f);
     ts.bold = true;
     ts.outline = true;
-    Text& counter = widgets::MakeText(o, "Counter", RectTransform::Fill(), "", ts);
-    counter.gameObject().SetActive(false);
+    Text* counterText = nullptr;
+    if (style.cornerCounter) {
+        const float h = ts.size + 3.0f;
+        GameObject& tab = widgets::MakeObject(o, "CounterTab", RectTransform::At(size * 0.42f, size - h + 3.0f, size * 0.62f, h));
+        Image& tabBg = tab.Add<Image>(Color::Hex(0x11131F, 210));
+        tabBg.cornerRadius = 4.0f;
+        tabBg.raycastTarget = false;
+        counterText = &widgets::MakeText(tab, "Counter", RectTransform::Fill(), "", ts);
+        counterText->wrap = false;
+        counterText->shrinkToFit = true;
+    } else {
+        counterText = &widgets::MakeText(o, "Counter", RectTransform::Fill(), "", ts);
+    }
+    Text& counter = *counterText;
+    GameObject& counterBox = style.cornerCounter ? *counter.gameObject().parent() : counter.gameObject();
+    counterBox.SetActive(false);
 
     // The controller comes last so that its Awake finds the frame it listens on.
     auto& c = o.Add<ItemImageController>();
     c.spriteImage = &sprite;
     c.coolImage = &cool;
     c.counter = &counter;
+    c.counterBox = &counterBox;
     c.sprites = sprites;
     return c;
 }

@@ -16,6 +16,9 @@ struct ItemImageStyle {
     // A round frame instead of the square slot.
     bool round = false;
     float counterSize = 0.0f;  // 0 = from the size
+    // The counter in a small dark tab at the bottom-right corner, so the picture stays in view
+    // (the effect indicators); otherwise it covers the middle (the ability buttons).
+    bool cornerCounter = false;
 };
 
 // A widget of style.size × style.size at the parent's top-left corner (a layout places it).

@@ -86,6 +86,10 @@ ClassMenuController& BuildClassMenu(GameObject& canvas, GameController& game) {
     panel.Add<CanvasGroup>();
     auto& menu = panel.Add<ClassMenuController>();
     menu.game = &game;
+    TextStyle modeStyle = Caption(15);
+    modeStyle.color = palette::Body;
+    modeStyle.outline = true;
+    menu.modeCaption = &MakeText(panel, "ClassMenuMode", RectTransform::At(12, 58, 336, 24), "", modeStyle);
 
     struct Row {
         GameState::PlayerClass pc;

@@ -151,9 +151,7 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const It
     crossAt.pivot = {1.0f, 0.0f};
     crossAt.anchoredPosition = {-2.0f, 2.0f};
     crossAt.sizeDelta = {44.0f, 44.0f};
-    GameObject& cross = MakeObject(panel.gameObject(), "PopupClose", crossAt);
-    MakeImage(cross, "PopupCloseIcon", RectTransform::Fill(10, 10, 10, 10), art::kCloseCross);
-    cross.Add<Button>().AddListener([&dlg] { dlg.BackdropPressed(); });
+    GameObject& cross = MakeCloseButton(panel.gameObject(), "PopupClose", crossAt, [&dlg] { dlg.BackdropPressed(); }).gameObject();
     dlg.closeX = &cross;
 
     dlg.SetTitle("");
@@ -167,10 +165,14 @@ Toaster& BuildToaster(GameObject& parent, std::string name, Rect at, GameControl
     group.alpha = 0.0f;
     group.interactable = false;
     group.blocksRaycasts = false;
+    // A dark band of its own, so the toast reads over whatever the fight shows behind it.
+    Image& band = MakeImage(o, o.name() + "Band", RectTransform::Fill(), "", Color::Hex(0x11131F, 200));
+    band.cornerRadius = 10.0f;
+    band.raycastTarget = false;
     TextStyle style = Title(26);
     style.color = palette::Body;
     style.outline = true;
-    Text& text = MakeText(o, o.name() + "Text", RectTransform::Fill(), "", style);
+    Text& text = MakeText(o, o.name() + "Text", RectTransform::Fill(4, 0, 4, 0), "", style);
     text.shrinkToFit = true;
     auto& toaster = o.Add<Toaster>();
     toaster.canvasGroup = &group;

@@ -18,20 +18,29 @@ constexpr float kLineX = 28.0f;
 constexpr float kLineW = 304.0f;
 constexpr float kLineH = 34.0f;
 
-// One line: its label on the left, its value on the right, both inside a line object.
+// One line: its label on the left, its value on the right, both inside a line object. Both stay
+// on one line: a long value (a rank name with its number) shrinks rather than wraps.
 Text& MakeLine(GameObject& parent, const std::string& name, float y, std::string label, Text** labelOut = nullptr,
-               bool big = false) {
+               bool big = false, float labelWidth = 180.0f) {
     GameObject& line = MakeObject(parent, name + "Line", RectTransform::At(kLineX, y, kLineW, kLineH));
     TextStyle ls = Body(big ? 18.0f : 16.0f, HAlign::Left);
     if (big) ls.bold = true;
-    Text& l = MakeText(line, name + "Label", RectTransform::At(0, 0, 180, kLineH), std::move(label), ls);
+    Text& l = MakeText(line, name + "Label", RectTransform::At(0, 0, labelWidth, kLineH), std::move(label), ls);
+    l.wrap = false;
+    l.shrinkToFit = true;
     if (labelOut) *labelOut = &l;
     TextStyle vs = big ? Heading(24) : Heading(20);
     vs.align = HAlign::Right;
     vs.color = palette::Body;
     if (big) vs.color = palette::Gold;
-    return MakeText(line, name + "Text", RectTransform::At(180, 0, kLineW - 180, kLineH), "0", vs);
+    Text& v = MakeText(line, name + "Text", RectTransform::At(labelWidth, 0, kLineW - labelWidth, kLineH), "0", vs);
+    v.wrap = false;
+    v.shrinkToFit = true;
+    return v;
 }
+
+// The rank lines have short labels and long values ("Blade Master [20]").
+constexpr float kRankLabelW = 104.0f;
 
 }  // namespace
 
@@ -67,9 +76,9 @@ ScorePanel& BuildScorePanel(GameObject& canvas, GameController& game) {
     // The rank: name, rank experience, the next threshold and the bar of progress within it.
     TextStyle head = Heading(20);
     MakeText(panel, "RankHeading", RectTransform::At(kLineX, 286, kLineW, 30), "Rank", head);
-    score.rankText = &MakeLine(panel, "Rank", 320, "Rank :");
-    score.rankXpText = &MakeLine(panel, "RankXp", 354, "Rank exp :");
-    score.nextRankText = &MakeLine(panel, "NextRank", 388, "Next rank :");
+    score.rankText = &MakeLine(panel, "Rank", 320, "Rank :", nullptr, false, kRankLabelW);
+    score.rankXpText = &MakeLine(panel, "RankXp", 354, "Rank exp :", nullptr, false, kRankLabelW);
+    score.nextRankText = &MakeLine(panel, "NextRank", 388, "Next rank :", nullptr, false, kRankLabelW);
     MakeText(panel, "ScoreBarCaption", RectTransform::At(kLineX, 430, kLineW, 20), "Progress to the next rank",
              Caption(12));
     StatusBar& bar = MakeStatusBar(panel, "ScoreBar", RectTransform::At(52, 456, StatusBar::kWidth, 24),

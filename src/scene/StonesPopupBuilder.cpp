@@ -38,9 +38,7 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
     popup.title = &MakeText(p, "StonesTitle", RectTransform::At(44, 12, PANEL_WIDTH - 88, 34), "", Heading(22));
     popup.title->shrinkToFit = true;
 
-    GameObject& cross = MakeObject(p, "StonesClose", RectTransform::At(PANEL_WIDTH - 48, 6, 44, 44));
-    cross.Add<Image>(std::string(art::kCloseCross)).preserveAspect = true;
-    cross.Add<Button>().AddListener([&popup] { popup.BackdropPressed(); });
+    MakeCloseButton(p, "StonesClose", RectTransform::At(PANEL_WIDTH - 46, 2, 44, 44), [&popup] { popup.BackdropPressed(); });
 
     // The player's gems: icon and number, centred under the title.
     GameObject& gems = MakeObject(p, "StonesGemsLine", RectTransform::At(0, 50, PANEL_WIDTH, 26));
@@ -62,7 +60,8 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
         if (Text* caption = ButtonCaption(b)) caption->gameObject().SetActive(false);
 
         ItemImageController& img = BuildItemImage(bo, name + "Image", {48.0f, false, 0.0f}, sprites);
-        img.gameObject().rect = RectTransform::Centered(48, 48, 0.5f, 0.0f, 0, 30);
+        // Clear of the button's top edge, which the frame would otherwise cut.
+        img.gameObject().rect = RectTransform::Centered(44, 44, 0.5f, 0.0f, 0, 34);
         // A press on the picture counts as a press on its pack.
         img.onPress = [&popup](int id) { popup.ButtonClicked(id); };
         img.clickParameter = i;
@@ -73,11 +72,15 @@ StonesPopup& BuildStonesPopup(GameObject& canvas, GameController& game, const It
         MakeText(bo, name + "Size", RectTransform::At(0, 56, PACK_WIDTH, 22), std::string("x").append(std::to_string(kPackSizes[size_t(i)])),
                  sizeStyle);
 
-        MakeImage(bo, name + "GemIcon", RectTransform::At(PACK_WIDTH / 2 - 34, 83, 18, 18), art::kGemIcon);
+        // The price on a dark tab of its own: gem blue does not read on the button's lavender.
+        Image& tab = MakeImage(bo, name + "PriceTab", RectTransform::At(PACK_WIDTH / 2 - 44, 79, 88, 26), "", Color::Hex(0x11131F, 220));
+        tab.cornerRadius = 8.0f;
+        tab.raycastTarget = false;
+        MakeImage(bo, name + "GemIcon", RectTransform::At(PACK_WIDTH / 2 - 38, 83, 18, 18), art::kGemIcon);
         TextStyle priceStyle = Body(16, HAlign::Left);
         priceStyle.color = palette::Gem;
         priceStyle.bold = true;
-        popup.prices[size_t(i)] = &MakeText(bo, name + "Price", RectTransform::At(PACK_WIDTH / 2 - 12, 80, 70, 24), "", priceStyle);
+        popup.prices[size_t(i)] = &MakeText(bo, name + "Price", RectTransform::At(PACK_WIDTH / 2 - 16, 80, 58, 24), "", priceStyle);
         popup.images[size_t(i)] = &img;
     }
 

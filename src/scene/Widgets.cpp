@@ -81,6 +81,17 @@ Button& MakeButton(GameObject& parent, std::string name, const RectTransform& re
     return b;
 }
 
+Button& MakeCloseButton(GameObject& parent, std::string name, const RectTransform& rect, std::function<void()> onClick) {
+    GameObject& o = MakeObject(parent, std::move(name), rect);
+    // The whole target takes the press; the picture is drawn smaller inside it.
+    Image& target = o.Add<Image>(Color::Hex(0x000000, 0));
+    target.raycastTarget = true;
+    MakeImage(o, o.name() + "Icon", RectTransform::Fill(10, 10, 10, 10), art::kCloseCross);
+    Button& b = o.Add<Button>();
+    if (onClick) b.AddListener(std::move(onClick));
+    return b;
+}
+
 Text* ButtonCaption(Button& button) {
     for (auto& ch : button.gameObject().children())
         if (auto* t = ch->Get<Text>()) return t;

@@ -12,7 +12,8 @@
 namespace bm::widgets {
 
 namespace palette {
-inline constexpr Color Panel = Color::Hex(0x1E2235);
+// Dark enough that the texts' gain green and heading gold read at 4.5:1 or more.
+inline constexpr Color Panel = Color::Hex(0x151827);
 inline constexpr Color PanelEdge = Color::Hex(0x3A4160);
 inline constexpr Color Backdrop = Color::Hex(0x11131F, 217);
 inline constexpr Color Body = Color::Hex(0xF2EEDF);
@@ -63,6 +64,9 @@ Image& MakeBackdrop(GameObject& parent, std::string name);
 // A button with a caption (its Text is the object's first text child).
 Button& MakeButton(GameObject& parent, std::string name, const RectTransform& rect, std::string caption,
                    ButtonStyle style, std::function<void()> onClick = nullptr, float fontSize = 17.0f);
+// The close control of a dialog: a 44-unit touch target with the 24-unit cross centred in it,
+// the same on every dialog.
+Button& MakeCloseButton(GameObject& parent, std::string name, const RectTransform& rect, std::function<void()> onClick);
 // The caption of a button made by MakeButton.
 Text* ButtonCaption(Button& button);
 

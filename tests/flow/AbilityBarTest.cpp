@@ -510,6 +510,7 @@ TEST_F(AbilityBarTest, StoneIndicatorsShowActiveStonesAndNeverHide) {
     EXPECT_FALSE(app.IsShown("StoneIndicator2"));
 }
 
+// The bar lives between the player's bars (down to 474) and the character strip (from 578).
 TEST_F(AbilityBarTest, BarLayoutFitsTheBottomBand) {
     Start(PC::WARRIOR, 12);
     gs().stonesActive[1] = true;
@@ -520,7 +521,7 @@ TEST_F(AbilityBarTest, BarLayoutFitsTheBottomBand) {
         const Rect r = bar->GetAbility(i)->triggerImage->gameObject().CanvasRect();
         EXPECT_GE(r.w, 56.0f);
         EXPECT_GE(r.y, 480.0f);
-        EXPECT_LE(r.Bottom(), 560.0f);
+        EXPECT_LE(r.Bottom(), 576.0f);
         EXPECT_GT(r.x, lastRight);
         lastRight = r.Right();
     }

@@ -364,7 +364,8 @@ TEST_F(PlayerFlowTest, HudShowsHealthExperienceAndCounters) {
     EXPECT_EQ(f.player->coinDisplay->text, FormatNum(1500.0f, false));
     EXPECT_EQ(f.player->gemDisplay->text, "42");
 
-    // A heal floats a green "+" number up from the end of the bar's fill.
+    // A heal floats a green "+" number up from the end of the bar's fill, starting just above
+    // the bar so that it rises in the open rather than behind the player's bars.
     f.player->UpdateHealthBar(25, false);
     FloatingNumber* heal = nullptr;
     for (auto& ch : f.game->dynamicItems->children())
@@ -373,7 +374,9 @@ TEST_F(PlayerFlowTest, HudShowsHealthExperienceAndCounters) {
     EXPECT_EQ(heal->textObject->text, "+25");
     EXPECT_EQ(heal->textObject->color, PlayerController::healColor);
     EXPECT_NEAR(heal->gameObject().WorldPosition().x, 4.0f * 0.64f - 2.0f, 1e-4);
-    EXPECT_NEAR(heal->gameObject().WorldPosition().y, -2.5f, 1e-4);
+    const float barTop = camera::CanvasToWorld({0.0f, f.player->healthBar->gameObject().ScaledCanvasRect().y}).y;
+    EXPECT_GT(heal->gameObject().WorldPosition().y, barTop);
+    EXPECT_LT(heal->gameObject().WorldPosition().y, barTop + 0.25f);
 }
 
 TEST(PlayerStartTest, PreparationScreenOpensForAccountsThatDiedBefore) {

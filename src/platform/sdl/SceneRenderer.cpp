@@ -275,12 +275,17 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
                               mix(e->startColor.b, e->endColor.b), mix(e->startColor.a, e->endColor.a)};
             const SDL_FPoint centre = view_.ToPixels(camera::WorldToCanvas(p.pos));
             const float half = p.size * camera::kUnitsPerWorld * view_.scale * 0.5f;
+            // A four-pointed spark: long points on the axes, short ones between them.
             const int base = int(verts_.size());
-            verts_.push_back({{centre.x - half, centre.y - half}, c, {0, 0}});
-            verts_.push_back({{centre.x + half, centre.y - half}, c, {0, 0}});
-            verts_.push_back({{centre.x + half, centre.y + half}, c, {0, 0}});
-            verts_.push_back({{centre.x - half, centre.y + half}, c, {0, 0}});
-            for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+            verts_.push_back({centre, c, {0, 0}});
+            const float r = half * 1.5f, q = half * 0.45f;
+            const SDL_FPoint rim[8] = {{0, -r}, {q, -q}, {r, 0}, {q, q}, {0, r}, {-q, q}, {-r, 0}, {-q, -q}};
+            for (const SDL_FPoint& o : rim) verts_.push_back({{centre.x + o.x, centre.y + o.y}, c, {0, 0}});
+            for (int i = 0; i < 8; ++i) {
+                indices_.push_back(base);
+                indices_.push_back(base + 1 + i);
+                indices_.push_back(base + 1 + (i + 1) % 8);
+            }
         }
     }
     if (!verts_.empty())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "art/ArtCatalog.h"
 #include "screens/battle/CoinController.h"
 #include "screens/battle/FloatingNumber.h"
 #include "screens/battle/PlayerController.h"
@@ -98,6 +99,7 @@ void EnemyController::SpawnEnemy() {
         monsterSprite->color = colors::White;
         monsterSprite->sprite = SpriteOf(sprite);
         monsterSprite->enabled = true;
+        if (nameDisplay) nameDisplay->text = art::MonsterName(monsterSprite->sprite);
     }
     if (background) {
         const int idx = EnemyInfo::BackSpriteIndex(gs.gameMode, gs.stageNum);

@@ -66,6 +66,8 @@ public:
     ParticleEmitter* hitParticles = nullptr;
     SpriteRenderer* background = nullptr;
     Text* stageNumDisplay = nullptr;
+    // The monster's name, over its health bar.
+    Text* nameDisplay = nullptr;
     Text* enemyNumDisplay = nullptr;
     CoinDropper* coinDropper = nullptr;
     // The picture of the item a chest has just dropped, shown with it; the scene may leave it out.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Ui.h"
@@ -24,14 +25,44 @@ public:
     // Game time at which the fade starts, and how long it lasts.
     float expireTime = 0.0f;
     float expireDuration = 0.0f;
+    // Seconds it shows at full strength before the fade.
+    float visibleTime = 0.0f;
 
     // Shows `text` in `col` at the size, fully visible for `delay` seconds, then fading over
     // `duration` seconds.
     void SetText(const std::string& text, Color col, TextSize textSize, float delay, float duration);
     void Update(float dt) override;
+    // A hidden number goes on flying and fading, unseen.
+    void SetHidden(bool hidden) { hidden_ = hidden; }
+    bool hidden() const { return hidden_; }
 
 private:
     Color baseColor_ = colors::White;
+    bool hidden_ = false;
+};
+
+class Toaster;
+
+// Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
+// new number that would land on a young one moves aside, past MAX_NUMBERS the oldest ones go,
+// and no number shows over a toast while the toast is on screen. Newer numbers draw over older
+// ones (they are the parent's last children).
+class FloatingNumberField : public Component {
+public:
+    static constexpr int MAX_NUMBERS = 14;
+    // Closer than this (world units) to a number younger than SPREAD_AGE seconds is too close.
+    static constexpr float SPREAD_DISTANCE = 0.45f;
+    static constexpr float SPREAD_AGE = 0.35f;
+
+    // The toasts whose band stays clear while they show.
+    std::vector<const Toaster*> toasters;
+
+    // Moves a number just spawned under this object aside from the young ones near it.
+    void Arrange(GameObject& number);
+    void Update(float dt) override;
+
+private:
+    int spreadSide_ = 1;
 };
 
 // Takes a floating number from the pool at a world position, puts it under `parent` and gives

@@ -200,8 +200,14 @@ void PlayerController::UpdateHealthBar(int64_t delta, bool crit) {
     const float f = gs.max_health > 0 ? std::clamp(float(gs.health) / float(gs.max_health), 0.0f, 1.0f) : 0.0f;
     GameObject* parent = game->dynamicItems ? game->dynamicItems : &engine().world();
     const Vec2 impulse = Vec2{0.0f, 2.0f} + Vec2{r, 0.0f};
-    FloatingNumber* fn =
-        SpawnFloatingNumber(game->floatingNumbers, *parent, Vec2{4.0f * f - 2.0f, -2.5f}, gameObject().rotation, impulse);
+    // From the end of the bar's fill, just above the bar, so the number rises in the open and
+    // not behind the player's bars.
+    Vec2 from{4.0f * f - 2.0f, -2.5f};
+    if (healthBar) {
+        const Rect bar = healthBar->gameObject().ScaledCanvasRect();
+        from.y = camera::CanvasToWorld({0.0f, bar.y - 6.0f}).y;
+    }
+    FloatingNumber* fn = SpawnFloatingNumber(game->floatingNumbers, *parent, from, gameObject().rotation, impulse);
     if (!fn) return;
     const Color col = delta > 0 ? healColor : crit ? critColor : hitColor;
     fn->SetText(FormatNum(float(delta), true), col,
@@ -214,6 +220,13 @@ void PlayerController::UpdateXpBar() {
     if (!xpBar) return;
     xpBar->SetBar(float(gs.xp), float(next));
     xpBar->SetText(Slash(gs.xp, next));
+    UpdateCharacterStrip();
+}
+
+void PlayerController::UpdateCharacterStrip() {
+    const GameState& gs = session_.state;
+    if (levelDisplay) levelDisplay->text = GameState::PlayerClassName(gs.playerClass) + "  Level " + std::to_string(gs.level);
+    if (rankDisplay) rankDisplay->text = GameState::RankName(gs.playerClass, gs.rank);
 }
 
 void PlayerController::UpdateCoinDisplay() {

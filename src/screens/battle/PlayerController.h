@@ -59,6 +59,9 @@ public:
     StatusBar* healthBar = nullptr;
     StatusBar* xpBar = nullptr;
     Text* coinDisplay = nullptr;
+    // The character strip under the ability bar: class and level, rank title.
+    Text* levelDisplay = nullptr;
+    Text* rankDisplay = nullptr;
     Text* gemDisplay = nullptr;
     Toaster* toaster = nullptr;
     GameObject* attackHit = nullptr;
@@ -90,6 +93,7 @@ public:
     bool TryTakeDamage(int64_t attack, bool magic);
     void StartFight();
     void UpdateHUD();
+    void UpdateCharacterStrip();
     void UpdateHealthBar(int64_t delta, bool crit);
     void UpdateXpBar();
     void UpdateCoinDisplay();

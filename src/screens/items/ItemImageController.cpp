@@ -48,12 +48,13 @@ void ItemImageController::SetCounter(int num) {
     if (num == counterVal_) return;
     counterVal_ = num;
     if (!counter) return;
+    GameObject& shown = counterBox ? *counterBox : counter->gameObject();
     if (num == 0) {
-        counter->gameObject().SetActive(false);
+        shown.SetActive(false);
         return;
     }
     counter->text = std::to_string(num);
-    counter->gameObject().SetActive(true);
+    shown.SetActive(true);
 }
 
 void ItemImageController::Click() {

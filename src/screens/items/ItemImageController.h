@@ -27,6 +27,8 @@ public:
     Image* coolImage = nullptr;
     // Its object is hidden while the number is 0.
     Text* counter = nullptr;
+    // What is shown and hidden with the counter: its own object unless the layout boxes it.
+    GameObject* counterBox = nullptr;
     // Where SetType finds the picture of an item.
     const ItemSprites* sprites = nullptr;
 

@@ -16,6 +16,11 @@ void SetLine(Text* t, const std::string& s) {
 
 void ClassMenuController::OnEnable() {
     using PC = GameState::PlayerClass;
+    using GM = GameState::GameMode;
+    if (modeCaption && game) {
+        const GM mode = game->session().state.gameMode;
+        modeCaption->text = mode == GM::ENDLESS ? "for Endless" : mode == GM::ULTIMATE ? "for the Boss Lair" : "for the Campaign";
+    }
     UpdateButton(PC::WARRIOR, warrior, warriorLine1, warriorLine2);
     UpdateButton(PC::MAGE, mage, mageLine1, mageLine2);
     UpdateButton(PC::ROGUE, rogue, rogueLine1, rogueLine2);

@@ -17,6 +17,8 @@ public:
     // Back (the button and the key) returns to the main menu.
     void OnBack() override { GoBack(); }
 
+    // Which mode the hero is chosen for.
+    Text* modeCaption = nullptr;
     CanvasGroup* warrior = nullptr;
     Text* warriorLine1 = nullptr;
     Text* warriorLine2 = nullptr;
