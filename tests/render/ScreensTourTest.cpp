@@ -13,11 +13,14 @@
 #include "platform/sdl/Offscreen.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
+#include "platform/World.h"
 #include "screens/battle/EnemyController.h"
+#include "screens/battle/FloatingNumber.h"
 #include "screens/battle/PlayerController.h"
 #include "screens/items/StonesPopup.h"
 #include "screens/stats/ScorePanel.h"
 #include "screens/ui/PopupDialog.h"
+#include "screens/ui/Toaster.h"
 
 namespace bm {
 namespace {
@@ -88,6 +91,22 @@ TEST_F(ScreensTour, FightAtItsBusiest) {
         app.RunFrames(1);
     }
     Shot("fight_busy");
+    // While a toast shows, every number over its band is hidden.
+    int checked = 0;
+    for (Toaster* t : scene->toasters) {
+        if (t->timeRemaining() <= 0.0f) continue;
+        const Rect band = t->gameObject().ScaledCanvasRect();
+        for (auto& ch : scene->game->dynamicItems->children()) {
+            auto* fn = ch->activeSelf() ? ch->Get<FloatingNumber>() : nullptr;
+            if (!fn) continue;
+            const Vec2 c = camera::WorldToCanvas(ch->WorldPosition());
+            if (c.x < band.x || c.x > band.Right() || c.y < band.y || c.y > band.Bottom()) continue;
+            EXPECT_TRUE(fn->hidden());
+            EXPECT_EQ(fn->textObject->color.a, 0);
+            ++checked;
+        }
+    }
+    RecordProperty("numbersOverToasts", checked);
 }
 
 class ScoreTour : public ScreensTour, public testing::WithParamInterface<std::tuple<GameState::PlayerClass, int>> {};
