@@ -24,6 +24,7 @@
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tools/Bot.h"
+#include "tools/SimGame.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -159,97 +160,6 @@ std::string Where(const AttemptReport& r) {
     }
 }
 
-// The game as it runs: the backend, the scene on it and the bot. Started again after a stuck
-// attempt, and whenever the bot restarts it, as a player would restart the application: a new
-// process keeps nothing but the save.
-struct Game {
-    // The save lives in this session's memory store, or in a store file in dataDir; a file is
-    // opened anew by every launch, through a new session, as a new process would.
-    std::unique_ptr<bm::Session> session;
-    std::optional<std::filesystem::path> dataDir;
-    uint64_t seed = 1;
-    // Launch through the start-up screen, as the game does, rather than building the scene at once.
-    bool startup = false;
-    bm::BotOptions options;
-    std::unique_ptr<bm::headless::HeadlessApp> app;
-    bm::GameScene* scene = nullptr;
-    std::unique_ptr<bm::Bot> bot;
-
-    void Launch() {
-        app.reset();
-        if (dataDir) {
-            session.reset();
-            session = bm::CreateDesktopSession({dataDir, seed});
-        } else {
-            session->state = bm::GameState{};
-            session->stats = bm::GameStatistics{};
-            session->enemyInfo = bm::EnemyInfo{};
-        }
-        app = std::make_unique<bm::headless::HeadlessApp>(&session->log());
-        if (!startup) {
-            scene = &bm::BuildGameScene(app->engine(), *session);
-            return;
-        }
-        // The way the game starts: the start-up screen loads the scene in steps.
-        bm::Engine& engine = app->engine();
-        bm::Session& s = *session;
-        bm::StartupController& screen = bm::BuildStartupScreen(engine.ui(), s);
-        screen.startLoad = [&engine, &s] { return std::make_unique<bm::GameSceneLoad>(engine, s); };
-        scene = nullptr;
-        for (int frame = 0; frame < 600 && (!scene || engine.Find("StartupScreen")); ++frame) {
-            app->RunFrames(1, options.frameTime);
-            if (bm::GameObject* root = engine.ui().Find("Scene")) scene = root->Get<bm::GameScene>();
-        }
-        if (!scene || engine.Find("StartupScreen")) {
-            std::printf("STUCK: the start-up screen did not give way to the game\n");
-            std::exit(1);
-        }
-    }
-
-    void Start() {
-        bot.reset();
-        Launch();
-        bm::BotHands hands{[this](bm::Vec2 p) { app->Tap(p); }, [this](float dt) { app->RunFrames(1, dt); },
-                           [this] { app->PressBack(); },
-                           [this] {
-                               Launch();
-                               bot->Rebind(app->engine(), *scene);
-                           }};
-        bot = std::make_unique<bm::Bot>(app->engine(), *scene, std::move(hands), options);
-        app->RunFrames(2, options.frameTime);
-    }
-};
-
-// The save of a player who has played every class to the given rank (and through the Campaign),
-// written the way the game writes it.
-void WriteVeteranSave(bm::Session& session, int rank, bool campaignDone) {
-    const int32_t startLevel = campaignDone ? 10 + 3 * rank : 0;
-    for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
-        bm::GameState& gs = session.state;
-        gs = bm::GameState{};
-        gs.playerClass = pc;
-        gs.gameMode = GM::STORY;
-        gs.Respawn(session.stats, session.random());
-        gs.gameMode = GM::NONE;
-        gs.rank = rank;
-        gs.rank_xp = bm::GameState::NextRank(rank - 1);
-        gs.ulti_level = startLevel;
-        gs.death_count = 1;
-        bm::FlushGameState(session, false);
-        auto& s = session.stats.stats[size_t(pc)];
-        s.rank = gs.rank;
-        s.rank_xp = gs.rank_xp;
-        s.max_stage_completed = campaignDone ? 10 : 0;
-        s.best_waves = campaignDone ? 60 : 6;
-        s.ulti_level = startLevel;
-        s.death_count = 1;
-    }
-    session.stats.RebuildTotals();
-    session.stats.CalcBonuses(false, session.games());
-    bm::FlushGameStatistics(session);
-    session.state = bm::GameState{};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,19 +168,22 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return 2;
     }
-    Game game;
+    bm::SimGame game;
     game.seed = args.seed;
     game.dataDir = args.dataDir;
     game.startup = args.startup;
     game.session = args.dataDir ? bm::CreateDesktopSession({args.dataDir, args.seed}) : bm::Session::CreateInMemory(args.seed);
-    if (args.veteranRank > 0) WriteVeteranSave(*game.session, args.veteranRank, args.campaignDone);
+    if (args.veteranRank > 0) bm::WriteVeteranSave(*game.session, args.veteranRank, args.campaignDone);
     game.options.maxFightSeconds = args.maxMinutes * 60.0;
     game.options.useRevivals = args.revive;
     game.options.restartEverySeconds = args.restartMinutes * 60.0;
     game.options.restartAtScore = args.restartMinutes > 0.0;
     game.options.wildShare = args.wild;
     game.options.wildSeed = uint32_t(args.seed);
-    game.Start();
+    if (!game.Start()) {
+        std::printf("STUCK: the start-up screen did not give way to the game\n");
+        return 1;
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
     int stuck = 0, faulty = 0, reached = 0, died = 0, surrendered = 0, completed = 0;
@@ -308,11 +221,11 @@ int main(int argc, char** argv) {
             ++stuck;
             std::printf("  STUCK, attempt abandoned: %s\n", r.failure.c_str());
             // Restart the game on the same save, as a player would.
-            game.Start();
+            if (!game.Start()) return 1;
         } else if (!r.backToMenu) {
             ++stuck;
             std::printf("  STUCK: the attempt did not return to the main menu\n");
-            game.Start();
+            if (!game.Start()) return 1;
         }
     }
     const double wall =

@@ -274,6 +274,7 @@ void Bot::Observe(AttemptReport& r) {
         r.bosses = gs.boss_kills;
         r.level = gs.level;
         r.coins = gs.coins;
+        r.gems = scene_->session.stats.gems;
         if (!scoreOnce_ && !endSeen_)
             Fault(r, "the score screen opened without a death, surrender or completed mode");
         scoreOnce_ = true;
@@ -403,7 +404,7 @@ void Bot::Fight(AttemptReport& r) {
     } else {
         Fault(r, "no monster to tap in the fight");
     }
-    for (int i = 0;; ++i) {
+    for (int i = 0; options_.useAbilities; ++i) {
         GameObject* button = engine_->Find("AbilityButton" + std::to_string(i));
         if (!button) break;
         GameObject* cool = button->Find("Cool");

@@ -67,6 +67,11 @@ struct BotOptions {
     // At death: drink the account's revival potions and, once they are gone, try once to buy
     // more with gems, before accepting the death. Off: every death is accepted at once.
     bool useRevivals = false;
+    // A player style: whether the bot fires the abilities, shops (sells what it does not need,
+    // buys upgrades and legendaries) and uses its stones before a fight.
+    bool useAbilities = true;
+    bool shop = true;
+    bool useStones = true;
 };
 
 struct AttemptReport {
@@ -102,6 +107,15 @@ struct AttemptReport {
     int taps = 0;
     int abilityPresses = 0;
     int revivals = 0;
+    // What the attempt bought and spent: coins on gear, items bought, legendary items owned at
+    // its end, stone packs bought and stones used.
+    int64_t coinsSpent = 0;
+    int itemsBought = 0;
+    int legendariesOwned = 0;
+    int stonesBought = 0;
+    int stonesUsed = 0;
+    // The account's gems at the end of the attempt.
+    int64_t gems = 0;
     int restarts = 0;
     int wildPresses = 0;
     // The game asked to quit (a "Yes" to the exit question); it was started again.
