@@ -165,11 +165,11 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
     // Stage boss.
     if (!endless && waveNum == MWAVES_PER_STAGE) {
         const float a = static_cast<float>(curStats.attack);
-        curStats.health *= 6;
-        curStats.attack *= 2;
+        curStats.health = SatMul(curStats.health, 6);
+        curStats.attack = SatMul(curStats.attack, 2);
         curStats.attack_delay = 3.0f * s;
-        curStats.xp *= 3;
-        curStats.coins *= 3;
+        curStats.xp = SatMul(curStats.xp, 3);
+        curStats.coins = SatMul(curStats.coins, 3);
         curStats.mattack = CeilToInt64(a * 2.5f);
         curStats.mattack_delay = 2.5f * s;
         curStats.boss_num = stageNum + 1;
@@ -193,7 +193,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
             curStats.attack = 0;
             curStats.attack_delay = 0;
             curStats.xp = 0;
-            curStats.coins *= 5;
+            curStats.coins = SatMul(curStats.coins, 5);
             return {SpriteList::SPECIAL, 2 * curStats.chest_num - 1};
         }
     }

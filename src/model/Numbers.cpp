@@ -105,12 +105,15 @@ int32_t ParseInt32(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty()) return 0;
+    // A number outside the 32-bit range does not parse either: it gives 0, not the nearest end.
     int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return 0;
-        if (value <= int64_t(1) << 40) value = value * 10 + (c - '0');
+        value = value * 10 + (c - '0');
+        if (value > int64_t(INT32_MAX) + 1) return 0;
     }
-    return SaturateToInt32(negative ? -value : value);
+    value = negative ? -value : value;
+    return value > INT32_MAX ? 0 : int32_t(value);
 }
 
 }  // namespace bm

@@ -70,7 +70,7 @@ std::string FormatNum(float num, bool withSign);
 std::string FormatGeneral(float v);
 
 // Parses a decimal integer the way saved texts are read: surrounding white space and a sign
-// are accepted, anything unparsable gives 0, values beyond the int32 range saturate.
+// are accepted; anything unparsable, a number beyond the int32 range included, gives 0.
 int32_t ParseInt32(std::string_view text);
 
 }  // namespace bm

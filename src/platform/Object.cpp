@@ -169,23 +169,21 @@ GameObject* GameObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-bool GameObject::SendOp(const std::string& name) {
-    for (auto& c : components_)
-        if (c->HasOp(name)) return c->CallOp(name);
-    return false;
+// Every component that has the operation gets it, in the order they were added. The list is
+// taken first: an operation may add components to this object while it runs.
+template <class... Arg>
+static bool SendToEach(const std::vector<std::unique_ptr<Component>>& components, const std::string& name,
+                       Arg... arg) {
+    std::vector<Component*> targets;
+    for (auto& c : components)
+        if (c->HasOp(name)) targets.push_back(c.get());
+    for (Component* c : targets) c->CallOp(name, arg...);
+    return !targets.empty();
 }
 
-bool GameObject::SendOp(const std::string& name, bool arg) {
-    for (auto& c : components_)
-        if (c->HasOp(name)) return c->CallOp(name, arg);
-    return false;
-}
-
-bool GameObject::SendOp(const std::string& name, int arg) {
-    for (auto& c : components_)
-        if (c->HasOp(name)) return c->CallOp(name, arg);
-    return false;
-}
+bool GameObject::SendOp(const std::string& name) { return SendToEach(components_, name); }
+bool GameObject::SendOp(const std::string& name, bool arg) { return SendToEach(components_, name, arg); }
+bool GameObject::SendOp(const std::string& name, int arg) { return SendToEach(components_, name, arg); }
 
 void Callback::Call() const {
     if (auto* t = target.get(); t && !op.empty() && !t->SendOp(op)) t->engine().ReportUnknownOperation(*t, op);

@@ -168,8 +168,8 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Runs a named operation on the first component that has it. False when none has (the
-    // caller reports it: see Callback).
+    // Runs a named operation on every component that has it, in the order they were added.
+    // False when none has (the caller reports it: see Callback).
     bool SendOp(const std::string& name);
     bool SendOp(const std::string& name, bool arg);
     bool SendOp(const std::string& name, int arg);
@@ -224,10 +224,11 @@ T* Ref<T>::get() const {
 // A factory that makes a screen object from a template under a parent.
 using Prefab = std::function<GameObject&(GameObject& parent)>;
 
-// A callback: a target object plus the name of one of its operations, for the dialogs that
-// name what their buttons call. The names are constants in their owners' headers. A destroyed
-// target does nothing; a name the target lacks does nothing either, but is logged through the
-// engine (Engine::kUnknownOperation), and the tests fail on that line.
+// A callback: a target object plus the name of an operation, for the dialogs that name what
+// their buttons call. Calling it runs the operation on every component of the target that has
+// one. The names are constants in their owners' headers. A destroyed target does nothing; a
+// name the target lacks does nothing either, but is logged through the engine
+// (Engine::kUnknownOperation), and the tests fail on that line.
 struct Callback {
     Ref<GameObject> target;
     std::string op;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -129,6 +130,40 @@ TEST(EngineTest, CallbacksReachNamedOperationsAndLogMissingOnes) {
     EXPECT_EQ(probe.sum, 7);
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0], std::string(Engine::kUnknownOperation) + " \"NoSuchOperation\" on \"target\"");
+}
+
+// A callback by name reaches every component of the target that has the operation, in the
+// order they were added, and one that adds a component while it runs is safe (the newcomer
+// is not called this time).
+TEST(EngineTest, CallbacksReachEveryComponentWithTheOperation) {
+    headless::HeadlessApp app;
+    auto& obj = app.engine().ui().CreateChild("target");
+    std::vector<int> order;
+    class Listener : public Component {
+    public:
+        Listener(std::vector<int>& order, int id) : order_(order), id_(id) {}
+        void Awake() override {
+            RegisterOp("Ping", [this] {
+                order_.push_back(id_);
+                if (id_ == 1) gameObject().Add<Listener>(order_, 3);
+            });
+        }
+
+    private:
+        std::vector<int>& order_;
+        int id_;
+    };
+    auto& probe = obj.Add<Probe>();
+    obj.Add<Listener>(order, 1);
+    obj.Add<Listener>(order, 2);
+    Callback(obj, "Ping").Call();
+    EXPECT_EQ(probe.pings, 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    Callback(obj, "Add").Call(5);
+    EXPECT_EQ(probe.sum, 5);
+    EXPECT_TRUE(obj.SendOp("Ping"));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 3}));
+    EXPECT_FALSE(obj.SendOp("NoSuchOperation"));
 }
 
 TEST(EngineTest, LongFrameIsCapped) {

@@ -257,7 +257,7 @@ TEST(ItemInfo, DamagedTypeIsRejected) {
     SeededRandom random(1);
     MemoryLog log;
     for (const char* text : {"10:17:12:1:49:19:16:20", "10:17:-1:1:49:19:16:20",
-                             "10:17:99999999999:1:49:1:1:1"}) {
+                             "10:17:2147483647:1:49:1:1:1"}) {
         log.Clear();
         EXPECT_EQ(ItemInfo::FromPacked(gs, random, log, text), nullptr) << text;
         EXPECT_EQ(log.Lines().size(), 1u);
@@ -276,10 +276,19 @@ TEST(ItemInfo, DamagedTypeIsRejected) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(ItemInfo, HugeNumbersSaturate) {
+TEST(ItemInfo, OutOfRangePiecesReadZeroAndHugeLevelsSaturate) {
     const GameState gs = Character(PC::WARRIOR, std::numeric_limits<int32_t>::max());
     SeededRandom random(1);
-    ItemInfo big(gs, random, "99999999999:99999999999:1:3:21553:99999999999:2147483647:-5");
+    // A piece beyond the 32-bit range does not parse, so it reads 0 like any other bad piece.
+    ItemInfo damaged(gs, random, "99999999999:17:1:1:49:19:16:-2147483649");
+    EXPECT_EQ(damaged.base_level, 0);
+    EXPECT_EQ(damaged.attrib_levels[0], 17);
+    EXPECT_EQ(damaged.type, Type::HELMET);
+    EXPECT_EQ(damaged.attrib_levels[2], 16);
+    EXPECT_NE(damaged.attrib_levels[3], std::numeric_limits<int32_t>::min());
+
+    // The largest pieces that do parse give saturated stats and prices, never wrapped ones.
+    ItemInfo big(gs, random, "2147483647:2147483647:1:3:21553:2147483647:2147483647:-5");
     EXPECT_EQ(big.base_level, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(big.attrib_levels[0], std::numeric_limits<int32_t>::max());
     EXPECT_GT(big.health, 0);

@@ -83,9 +83,9 @@ TEST(Numbers, SavedIntegersParseLeniently) {
     } cases[] = {
         {"17", 17},      {" 17 ", 17},        {"+5", 5},           {"-5", -5},
         {"", 0},         {"abc", 0},          {"1x", 0},           {"-", 0},
-        {"1 2", 0},      {"99999999999", std::numeric_limits<int32_t>::max()},
-        {"-99999999999999999999999", std::numeric_limits<int32_t>::min()},
-        {"2147483647", 2147483647},
+        {"1 2", 0},      {"99999999999", 0},  {"-99999999999999999999999", 0},
+        {"2147483647", 2147483647},           {"2147483648", 0},
+        {"-2147483648", std::numeric_limits<int32_t>::min()}, {"-2147483649", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
 }
