@@ -187,7 +187,7 @@ std::string Md5(std::string_view bytes) {
     unsigned char tail[128] = {};
     const size_t rest = bytes.size() % 64;  // what the whole blocks left
     for (size_t i = 0; i < rest; ++i) tail[i] = static_cast<unsigned char>(bytes[at + i]);
-    tail[rest % 64] = 0x80;  // rest < 64: the modulo only tells the compiler so
+    tail[rest] = 0x80;
     const size_t blocks = rest + 9 <= 64 ? 1 : 2;
     const uint64_t bits = uint64_t(bytes.size()) * 8u;
     for (int i = 0; i < 8; ++i) tail[blocks * 64 - 8 + size_t(i)] = static_cast<unsigned char>(bits >> (8 * i));
