@@ -244,18 +244,20 @@ int main(int argc, char** argv) {
         ranks += buf;
     }
     std::printf("ranks:%s\n", ranks.c_str());
-    // A callback that named an operation its target lacks is a wiring fault.
-    bool unknownOperation = false;
+    // A callback that named an operation its target lacks, or a scene built with a piece
+    // missing, is a wiring fault.
+    bool wiringFault = false;
     if (auto* log = dynamic_cast<bm::MemoryLog*>(&game.session->log())) {
         if (args.verbose) {
             std::printf("game log (%zu lines):\n", log->Lines().size());
             for (const auto& line : log->Lines()) std::printf("  %s\n", line.c_str());
         }
         for (const auto& line : log->Lines()) {
-            if (line.rfind(bm::Engine::kUnknownOperation, 0) != 0) continue;
+            if (line.rfind(bm::Engine::kUnknownOperation, 0) != 0 && line.rfind(bm::GameScene::kMissingWiring, 0) != 0)
+                continue;
             std::printf("fault: %s\n", line.c_str());
-            unknownOperation = true;
+            wiringFault = true;
         }
     }
-    return (stuck || faulty || unknownOperation) ? 1 : 0;
+    return (stuck || faulty || wiringFault) ? 1 : 0;
 }

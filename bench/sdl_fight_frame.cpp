@@ -131,7 +131,7 @@ struct BusyFight {
         cs.attack_delay = 1.0f;
         cs.mattack_delay = 0.0f;
         cs.xp = 0;  // no level-ups: they would reset the stats this fight runs on
-        w.scene->enemy->maxHealth = w.scene->enemy->curHealth = 1'000'000'000'000;
+        w.scene->enemy()->maxHealth = w.scene->enemy()->curHealth = 1'000'000'000'000;
     }
     // Everything but the frame itself: the presses and the fight's own changes.
     void Prepare() {
@@ -143,13 +143,13 @@ struct BusyFight {
             bm::sdl::PushLeftButton(windowId, false, width / 2, height / 2);
         }
         // The next hit kills; a fresh sturdy monster follows the fade.
-        if (frame % 120 == 0) w.scene->enemy->curHealth = 1;
-        if (frame % 60 == 30) w.scene->enemy->coinDropper->DropCoins(frame % 120 == 30 ? 8 : 10, 5, 1);
-        wasDead_ = w.scene->enemy->curHealth <= 0;
+        if (frame % 120 == 0) w.scene->enemy()->curHealth = 1;
+        if (frame % 60 == 30) w.scene->enemy()->coinDropper->DropCoins(frame % 120 == 30 ? 8 : 10, 5, 1);
+        wasDead_ = w.scene->enemy()->curHealth <= 0;
     }
     void Finish() {
-        tapsSeen += w.scene->player->TappedThisFrame();
-        if (wasDead_ && w.scene->enemy->curHealth > 0) Sturdy();
+        tapsSeen += w.scene->player()->TappedThisFrame();
+        if (wasDead_ && w.scene->enemy()->curHealth > 0) Sturdy();
         if (maxNumbers != 0) TrimNumbers();
     }
     void TrimNumbers() {
@@ -186,7 +186,7 @@ struct IdleFight {
             return false;
         };
         for (int i = 0; i < 900 && toasting(); ++i) w.app.Frame();
-        w.scene->pauseCover->SetActive(true);
+        w.scene->pauseCover()->SetActive(true);
         for (int i = 0; i < 900 && !w.app.engine().IsIdle(); ++i) w.app.Frame();
         return w.app.engine().IsIdle();
     }

@@ -89,7 +89,6 @@ void BuildWorld(GameScene& s, Engine& engine) {
     monsterSprite.layer = SortingLayer::Monster;
     monster.Add<AudioSource>(std::string(art::kMonsterHitSound));
     EnemyController& enemy = monster.Add<EnemyController>(session);
-    s.enemy = &enemy;
     game.enemy = &enemy;
     enemy.game = &game;
     enemy.monsterSprite = &monsterSprite;
@@ -146,10 +145,9 @@ Text& MakeHudText(GameObject& parent, std::string name, const RectTransform& rec
 
 void BuildHud(GameScene& s, Engine& engine) {
     GameController& game = *s.game;
-    EnemyController& enemy = *s.enemy;
-    PlayerController& player = *s.player;
+    EnemyController& enemy = *game.enemy;
+    PlayerController& player = *game.player;
     GameObject& hud = MakeObject(engine.ui(), "Hud", RectTransform::Fill());
-    s.hud = &hud;
     game.hud = &hud;
 
     // Top strip: coins, gems, the menu button.
@@ -204,7 +202,6 @@ void BuildHud(GameScene& s, Engine& engine) {
 
     // The ability bar.
     AbilityController& ability = BuildAbilityBar(hud, game, s.itemSprites);
-    s.ability = &ability;
     ability.tryHit = [&player](bool autoHit, AbilityInfo::AbilityType type, int damage) { player.TryHit(autoHit, type, damage); };
     ability.updateHealthBar = [&player](int64_t delta, bool crit) { player.UpdateHealthBar(delta, crit); };
     ability.setStunState = [&enemy](AbilityController::StunState st) {
@@ -241,14 +238,12 @@ void BuildPauseCover(GameScene& s, Engine& engine) {
     GameController* game = s.game;
     cover.Add<PointerHandler>().onClick = [game](Vec2) { game->EndPause(); };
     cover.SetActive(false);
-    s.pauseCover = &cover;
     s.game->pauseCover = &cover;
 }
 
 void BuildPlayer(GameScene& s, Engine& engine) {
     GameObject& obj = engine.ui().CreateChild("Player");
     PlayerController& player = obj.Add<PlayerController>(s.session);
-    s.player = &player;
     s.game->player = &player;
     player.game = s.game;
     player.hitAudio = &obj.CreateChild("HitAudio").Add<AudioSource>();
@@ -266,23 +261,18 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.achievements = &BuildAchievementsPanel(canvas, game);
     s.statsPanel = &BuildStatsPanel(canvas, game);
     s.settings = &BuildSettingsPanel(canvas, game);
-    s.help = &BuildHelpPanel(canvas, game);
-    game.help = s.help;
+    game.help = &BuildHelpPanel(canvas, game);
     s.character = &BuildCharacterPanel(canvas, game);
-    const MenuScreens screens{s.achievements, s.statsPanel, s.settings, s.help};
-    s.mainMenu = &BuildMainMenu(canvas, game, screens);
-    s.classMenu = &BuildClassMenu(canvas, game);
-    game.mainMenu = s.mainMenu;
-    game.classMenu = s.classMenu;
+    const MenuScreens screens{s.achievements, s.statsPanel, s.settings, game.help};
+    game.mainMenu = &BuildMainMenu(canvas, game, screens);
+    game.classMenu = &BuildClassMenu(canvas, game);
     BuildFightMenu(canvas, game, s.fightMenu, screens);
-    PlayerController* player = s.player;
+    PlayerController* player = game.player;
     s.fightMenu.onSurrender = [player] { player->CheckSurrender(); };
-    s.score = &BuildScorePanel(canvas, game);
-    s.player->scorePanel = s.score;
+    player->scorePanel = &BuildScorePanel(canvas, game);
     BuildStonesPopup(canvas, game, s.itemSprites);
     // The dialog comes last so it opens above everything.
-    s.popup = &BuildPopupDialog(canvas, &game, s.itemSprites);
-    game.mainPopup = s.popup;
+    game.mainPopup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     // The games-service front tells of a rejected sign-in in the main dialog.
     if (SocialAPI* social = FindSocialAPI(s.session)) {
         // The session may outlive the scene: a late answer finds no controller and shows nothing.
@@ -322,10 +312,95 @@ GameSceneLoad::GameSceneLoad(Engine& engine, Session& session) : engine_(engine)
     steps_.push_back([this] { BuildWindows(*scene_, engine_); });
     // Last: the saved state loads once every reference is in place.
     steps_.push_back([this] {
+        if (const auto missing = scene_->MissingWiring(); !missing.empty()) {
+            std::string line(GameScene::kMissingWiring);
+            for (size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
+            session_.log().Write(line);
+        }
         scene_->game->Create();
         GameScene* s = scene_;
         engine_.idlePredicate = [s] { return s->IsIdle(); };
     });
+}
+
+PlayerController* GameScene::player() const { return game->player; }
+EnemyController* GameScene::enemy() const { return game->enemy; }
+AbilityController* GameScene::ability() const { return game->ability; }
+PopupDialog* GameScene::popup() const { return game->mainPopup; }
+StonesPopup* GameScene::stonesPopup() const { return game->stonesPopup; }
+ScorePanel* GameScene::score() const { return dynamic_cast<ScorePanel*>(game->player->scorePanel); }
+MainMenuController* GameScene::mainMenu() const { return dynamic_cast<MainMenuController*>(game->mainMenu); }
+ClassMenuController* GameScene::classMenu() const { return dynamic_cast<ClassMenuController*>(game->classMenu); }
+HelpPanel* GameScene::help() const { return game->help; }
+GameObject* GameScene::hud() const { return game->hud; }
+GameObject* GameScene::pauseCover() const { return game->pauseCover; }
+
+std::vector<std::string> GameScene::MissingWiring() const {
+    std::vector<std::string> missing;
+    auto need = [&missing](bool present, const char* name) {
+        if (!present) missing.emplace_back(name);
+    };
+    need(game != nullptr, "game");
+    if (!game) return missing;
+    const GameController& g = *game;
+    need(g.hud, "game.hud");
+    need(g.pauseCover, "game.pauseCover");
+    need(g.shopSound, "game.shopSound");
+    need(g.equipSound, "game.equipSound");
+    need(g.fps, "game.fps");
+    need(g.help, "game.help");
+    need(g.mainPopup, "game.mainPopup");
+    need(g.stonesPopup, "game.stonesPopup");
+    need(bool(g.floatingNumbers), "game.floatingNumbers");
+    need(g.floatingPool, "game.floatingPool");
+    need(g.dynamicItems, "game.dynamicItems");
+    need(mainMenu(), "game.mainMenu");
+    need(classMenu(), "game.classMenu");
+    need(g.player, "game.player");
+    need(g.enemy, "game.enemy");
+    need(g.ability, "game.ability");
+    if (const PlayerController* p = g.player) {
+        need(p->game == game, "player.game");
+        need(p->healthBar, "player.healthBar");
+        need(p->xpBar, "player.xpBar");
+        need(p->coinDisplay, "player.coinDisplay");
+        need(p->gemDisplay, "player.gemDisplay");
+        need(p->toaster, "player.toaster");
+        need(p->attackHit, "player.attackHit");
+        need(p->magicHit, "player.magicHit");
+        need(p->hitAudio, "player.hitAudio");
+        need(p->mainEventAudio, "player.mainEventAudio");
+        need(p->battleSounds.size() == 6, "player.battleSounds");
+        need(p->playerClassImages.size() == 4, "player.playerClassImages");
+        need(score(), "player.scorePanel");
+    }
+    if (const EnemyController* e = g.enemy) {
+        need(e->game == game, "enemy.game");
+        need(e->healthBar, "enemy.healthBar");
+        need(e->manaBar, "enemy.manaBar");
+        need(e->hitParticles, "enemy.hitParticles");
+        need(e->background, "enemy.background");
+        need(e->stageNumDisplay, "enemy.stageNumDisplay");
+        need(e->enemyNumDisplay, "enemy.enemyNumDisplay");
+        need(e->coinDropper, "enemy.coinDropper");
+        need(e->waveToaster, "enemy.waveToaster");
+        need(e->enemyToaster, "enemy.enemyToaster");
+    }
+    if (const AbilityController* a = g.ability) {
+        need(a->game == game, "ability.game");
+        need(bool(a->tryHit), "ability.tryHit");
+        need(bool(a->updateHealthBar), "ability.updateHealthBar");
+        need(bool(a->setStunState), "ability.setStunState");
+    }
+    need(achievements, "achievements");
+    need(statsPanel, "statsPanel");
+    need(settings, "settings");
+    need(character, "character");
+    need(fightMenu.panel, "fightMenu.panel");
+    need(bool(fightMenu.onSurrender), "fightMenu.onSurrender");
+    need(itemSprites, "itemSprites");
+    need(toasters.size() == 3, "toasters");
+    return missing;
 }
 
 bool GameScene::IsIdle() const {

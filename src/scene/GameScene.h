@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -29,33 +31,47 @@ class ItemSprites;
 class Toaster;
 class SettingsPanel;
 class HelpPanel;
+class StonesPopup;
 class CharacterPanel;
 
-// Holds the scene's shared pieces for as long as the scene lives.
+// Holds the scene's pieces for as long as the scene lives. The controllers, the main dialog,
+// the stones popup, the menus, the hud and the pause cover are held once, by the game's flow
+// (GameController and its GameFlow face), where the screens reach them; the scene reads them
+// there. What only the scene and its menus hold is kept here.
 class GameScene : public Component {
 public:
     explicit GameScene(Session& s) : session(s) {}
     Session& session;
     GameController* game = nullptr;
-    PlayerController* player = nullptr;
-    EnemyController* enemy = nullptr;
-    AbilityController* ability = nullptr;
-    PopupDialog* popup = nullptr;
-    ScorePanel* score = nullptr;
+
+    // The flow's pieces, typed as the scene built them.
+    PlayerController* player() const;
+    EnemyController* enemy() const;
+    AbilityController* ability() const;
+    PopupDialog* popup() const;
+    StonesPopup* stonesPopup() const;
+    ScorePanel* score() const;
+    MainMenuController* mainMenu() const;
+    ClassMenuController* classMenu() const;
+    HelpPanel* help() const;
+    GameObject* hud() const;
+    GameObject* pauseCover() const;
+
+    // The screens the menus open.
     AchievementsPanel* achievements = nullptr;
     StatsPanel* statsPanel = nullptr;
-    MainMenuController* mainMenu = nullptr;
-    ClassMenuController* classMenu = nullptr;
-    FightMenu fightMenu;
     SettingsPanel* settings = nullptr;
-    HelpPanel* help = nullptr;
     CharacterPanel* character = nullptr;
-    GameObject* hud = nullptr;
-    GameObject* pauseCover = nullptr;
+    FightMenu fightMenu;
     ItemSprites* itemSprites = nullptr;
     std::vector<Toaster*> toasters;
     // True while nothing on screen moves, so the window may sleep until input comes.
     bool IsIdle() const;
+
+    // Every piece the scene must wire and has not, by name ("player.healthBar"); empty when the
+    // scene is complete. The last build step logs them (kMissingWiring).
+    std::vector<std::string> MissingWiring() const;
+    static constexpr std::string_view kMissingWiring = "Scene wiring missing: ";
 };
 
 // Builds the scene; after the last step the game controller has loaded the saved state and

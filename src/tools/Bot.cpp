@@ -135,8 +135,8 @@ std::string Bot::DescribeScreen() const {
     }
     const GameState& gs = scene_->session.state;
     s += "; player health " + std::to_string(gs.health) + "/" + std::to_string(gs.max_health);
-    if (scene_->enemy)
-        s += ", monster health " + std::to_string(scene_->enemy->curHealth) + "/" + std::to_string(scene_->enemy->maxHealth);
+    if (scene_->enemy())
+        s += ", monster health " + std::to_string(scene_->enemy()->curHealth) + "/" + std::to_string(scene_->enemy()->maxHealth);
     return s;
 }
 
@@ -145,10 +145,10 @@ Bot::Signature Bot::Look() const {
     const GameState& gs = scene_->session.state;
     s.top = scene_->game->TopWindow();
     s.windows = scene_->game->GetWindowCount();
-    s.cover = scene_->pauseCover && scene_->pauseCover->activeSelf();
+    s.cover = scene_->pauseCover() && scene_->pauseCover()->activeSelf();
     if (Shown("PopupDialog")) s.title = Text("PopupTitle") + "|" + Text("PopupDesc");
     if (Shown("ScorePanel")) s.rankXp = Text("RankXpText");
-    s.enemyHealth = scene_->enemy ? scene_->enemy->curHealth : 0;
+    s.enemyHealth = scene_->enemy() ? scene_->enemy()->curHealth : 0;
     s.health = gs.health;
     s.xp = gs.xp;
     s.coins = gs.coins;
@@ -252,13 +252,13 @@ void Bot::Observe(AttemptReport& r) {
     }
     // How the attempt ends: the last of these questions before the score screen decides. (The
     // death question also comes after a restart on the score screen; by then it is decided.)
-    if (top == scene_->popup && !scoreOnce_) {
+    if (top == scene_->popup() && !scoreOnce_) {
         const std::string title = Text("PopupTitle");
         if (title == "Death!") r.end = AttemptReport::End::DIED, endSeen_ = true;
         else if (title == "Surrender?") r.end = AttemptReport::End::SURRENDERED, endSeen_ = true;
         else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") r.end = AttemptReport::End::COMPLETED, endSeen_ = true;
     }
-    if (top == scene_->score && !scoreSeen_) {
+    if (top == scene_->score() && !scoreSeen_) {
         scoreSeen_ = true;
         r.reachedScore = true;
         if (!fighting_) {
@@ -324,11 +324,11 @@ void Bot::Act(AttemptReport& r) {
         Fight(r);
         return;
     }
-    if (top == scene_->popup) {
+    if (top == scene_->popup()) {
         AnswerDialog(r);
         return;
     }
-    if (top == scene_->score) {
+    if (top == scene_->score()) {
         ReadScore(r);
         return;
     }
@@ -377,7 +377,7 @@ void Bot::Act(AttemptReport& r) {
 void Bot::Fight(AttemptReport& r) {
     GameScene& s = *scene_;
     if (!fighting_) return;  // Observe notes the start of the fight
-    if (s.pauseCover && s.pauseCover->activeInHierarchy()) {
+    if (s.pauseCover() && s.pauseCover()->activeInHierarchy()) {
         Press("PauseCover");
         return;
     }
@@ -445,9 +445,9 @@ void Bot::CheckHud(AttemptReport& r) {
     Expect(r, "the gem counter", Text("GemDisplay"), FormatNum(float(scene_->session.stats.gems), false));
     Expect(r, "the health bar", barText("PlayerHealth"), slash(gs.health, gs.max_health));
     Expect(r, "the experience bar", barText("PlayerXp"), slash(gs.xp, gs.NextLevelXp()));
-    if (scene_->enemy && scene_->enemy->curHealth > 0)
+    if (scene_->enemy() && scene_->enemy()->curHealth > 0)
         Expect(r, "the monster's health bar", barText("EnemyHealth"),
-               slash(scene_->enemy->curHealth, scene_->enemy->maxHealth));
+               slash(scene_->enemy()->curHealth, scene_->enemy()->maxHealth));
     if (Shown("StageNum"))
         Expect(r, "the stage caption", Text("StageNum"),
                gs.gameMode == GM::ENDLESS ? std::string("Endless")
@@ -522,7 +522,7 @@ void Bot::AnswerDialog(AttemptReport& r) {
     }
     if (button >= 0 && Shown("PopupButton" + std::to_string(button))) return;  // not pressable yet
     // The expected button is missing (it may still be held back): any other shown button.
-    if (button < 0 || !scene_->popup->HasDelayedButtons())
+    if (button < 0 || !scene_->popup()->HasDelayedButtons())
         for (int b : {1, 0, 2})
             if (Press("PopupButton" + std::to_string(b))) return;
 }

@@ -24,21 +24,21 @@ TEST(AbilitySceneTest, APressOnTheButtonUsesTheAbilityAndIsNoFightTap) {
     scene.game->EndPause();
     app.RunFrames(1);
     ASSERT_FALSE(scene.game->IsPaused());
-    ASSERT_EQ(scene.ability->AbilityCount(), 1);
+    ASSERT_EQ(scene.ability()->AbilityCount(), 1);
     EXPECT_TRUE(app.IsShown("AbilityButton0"));
 
     // A monster that survives anything, so that nothing changes the fight but our press.
     session->state.auto_rate = 0.0f;
-    scene.enemy->maxHealth = scene.enemy->curHealth = 1'000'000'000;
+    scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000;
     app.RunSeconds(10.1f);
-    const int64_t before = scene.enemy->curHealth;
+    const int64_t before = scene.enemy()->curHealth;
     ASSERT_TRUE(app.TapObject("AbilityButton0"));
     app.RunFrames(1);
-    EXPECT_EQ(scene.enemy->stunState, EnemyController::StunState::STUNNED);
-    EXPECT_LT(scene.enemy->curHealth, before);
+    EXPECT_EQ(scene.enemy()->stunState, EnemyController::StunState::STUNNED);
+    EXPECT_LT(scene.enemy()->curHealth, before);
     // The press landed on the interface, so the fight area saw no tap.
-    EXPECT_FALSE(scene.player->TappedThisFrame());
-    EXPECT_GT(scene.ability->GetAbility(0)->coolRemain, 20.0f);
+    EXPECT_FALSE(scene.player()->TappedThisFrame());
+    EXPECT_GT(scene.ability()->GetAbility(0)->coolRemain, 20.0f);
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ TEST_F(CharacterPanelTest, HelpOpensTheSectionOfTheTabOnShow) {
         app.RunFrames(1);
         ASSERT_TRUE(app.TapObject("CharacterHelpButton"));
         app.RunFrames(1);
-        ASSERT_EQ(scene.game->TopWindow(), scene.help);
+        ASSERT_EQ(scene.game->TopWindow(), scene.help());
         const std::string want = abilities ? "Abilities" : "Attributes";
         int open = 0;
-        for (auto* item : scene.help->helpItems) {
+        for (auto* item : scene.help()->helpItems) {
             if (!item->shown) continue;
             ++open;
             EXPECT_EQ(item->title->text, "  " + want);

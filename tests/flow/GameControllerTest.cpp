@@ -380,10 +380,10 @@ TEST_P(ResumeTest, SavedAttemptResumesPausedWithoutTheMainMenu) {
     EXPECT_FALSE(app.IsShown("MainMenu"));
     EXPECT_TRUE(app.IsShown("PauseCover"));
     EXPECT_TRUE(scene.game->IsPaused());
-    EXPECT_GT(scene.enemy->curHealth, 0);  // the saved position's monster stands
+    EXPECT_GT(scene.enemy()->curHealth, 0);  // the saved position's monster stands
 
     // The wave toast only for the first monster of its wave.
-    const Toaster& wave = *scene.enemy->waveToaster;
+    const Toaster& wave = *scene.enemy()->waveToaster;
     const bool toasted = wave.timeRemaining() > 0.0f || !wave.pending().empty();
     EXPECT_EQ(toasted, enemyNum <= 1);
     if (enemyNum <= 1) {
@@ -392,7 +392,7 @@ TEST_P(ResumeTest, SavedAttemptResumesPausedWithoutTheMainMenu) {
 
     // Closing the last window refreshes the fight display and, for the first monster of the
     // wave, shows the wave toast again from an emptied queue.
-    scene.enemy->waveToaster->MakeToast("STALE");
+    scene.enemy()->waveToaster->MakeToast("STALE");
     scene.game->OpenWindow(*scene.fightMenu.panel);
     scene.game->CloseWindow();
     EXPECT_TRUE(app.IsShown("Hud"));

@@ -4,10 +4,24 @@
 #include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
+#include "screens/battle/EnemyController.h"
+#include "screens/battle/PlayerController.h"
 #include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
+
+TEST(GameSceneTest, EveryPieceIsWiredAndAMissingOneIsNamed) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    EXPECT_EQ(scene.MissingWiring(), std::vector<std::string>{});
+    EXPECT_FALSE(dynamic_cast<MemoryLog&>(session->log()).Contains(GameScene::kMissingWiring));
+    // A builder that forgot a piece is told by name.
+    scene.player()->xpBar = nullptr;
+    scene.enemy()->coinDropper = nullptr;
+    EXPECT_EQ(scene.MissingWiring(), (std::vector<std::string>{"player.xpBar", "enemy.coinDropper"}));
+}
 
 TEST(GameSceneTest, FirstStartOpensTheMainMenu) {
     auto session = Session::CreateInMemory();
@@ -54,7 +68,7 @@ TEST(GameSceneTest, StoreThatStopsSavingIsToldOnceAfterTheFirstFrame) {
     app.RunFrames(2);
     store.notice = "Saving failed: the data folder cannot be written.";
     app.RunFrames(1);
-    EXPECT_EQ(scene.game->TopWindow(), scene.popup);
+    EXPECT_EQ(scene.game->TopWindow(), scene.popup());
     EXPECT_EQ(app.TextOf("PopupTitle"), "Progress not saved");
     EXPECT_EQ(app.TextOf("PopupDesc"), "Saving failed: the data folder cannot be written.");
     ASSERT_TRUE(app.TapObject("PopupButton1"));

@@ -20,7 +20,7 @@ const std::vector<std::string> kTitles = {"Basics", "Modes",         "Classes", 
 class HelpTest : public ::testing::Test {
 protected:
     HelpTest() : session(Session::CreateInMemory()), scene(BuildGameScene(app.engine(), *session)) { app.RunFrames(2); }
-    HelpPanel& help() { return *scene.help; }
+    HelpPanel& help() { return *scene.help(); }
     HelpItemController& Item(size_t i) { return *help().helpItems.at(i); }
     std::vector<bool> Expanded() {
         std::vector<bool> out;

@@ -176,7 +176,7 @@ TEST(MainMenuLeaderboardsTest, RejectedSignInExplainsItInTheMainDialog) {
     app.RunFrames(1);
     EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);  // waiting for the sign-in
     service->Answer(false);
-    EXPECT_EQ(scene.game->TopWindow(), scene.popup);
+    EXPECT_EQ(scene.game->TopWindow(), scene.popup());
     EXPECT_EQ(app.TextOf("PopupTitle"), "Not Signed In");
     EXPECT_EQ(app.TextOf("PopupDesc"), "Cannot show Leaderboards as signin was rejected");
     EXPECT_EQ(app.TextOf("PopupButton1"), "OK");

@@ -25,8 +25,8 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
     app.RunFrames(2);
     ASSERT_TRUE(app.IsShown("MainMenu"));
     // A first start: both modes wait for Campaign progress.
-    EXPECT_FALSE(scene.mainMenu->endless->interactable);
-    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
+    EXPECT_FALSE(scene.mainMenu()->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu()->ultimate->interactable);
 
     ASSERT_TRUE(app.TapObject("StoryButton"));
     app.RunFrames(1);
@@ -57,7 +57,7 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
 
     // Completing stage 4 announces Endless; the fight goes on under the pause cover.
     app.RunFrames(2);
-    ASSERT_EQ(game.TopWindow(), scene.popup);
+    ASSERT_EQ(game.TopWindow(), scene.popup());
     EXPECT_EQ(app.TextOf("PopupTitle"), "Unlocked Endless");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("PopupButton1"); }, 2.0f));  // its button comes late
     ASSERT_TRUE(app.TapObject("PopupButton1"));
@@ -75,14 +75,14 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
         app.RunFrames(1);
     }
     ASSERT_TRUE(app.IsShown("ScorePanel"));
-    EXPECT_EQ(game.TopWindow(), scene.score);
+    EXPECT_EQ(game.TopWindow(), scene.score());
     // The tap on "Yes" does not skip the numbers: they come one by one.
-    EXPECT_EQ(scene.score->skipDisplay(), 0);
+    EXPECT_EQ(scene.score()->skipDisplay(), 0);
     app.RunFrames(5);
     EXPECT_TRUE(app.IsShown("CoinsLine"));
     EXPECT_FALSE(app.IsShown("ItemsLine"));
     EXPECT_FALSE(app.IsShown("Hud"));
-    ASSERT_TRUE(app.RunUntil([&] { return scene.score->displayDone(); }, 20.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return scene.score()->displayDone(); }, 20.0f));
     EXPECT_EQ(app.TextOf("CoinsText"), "5");
     EXPECT_EQ(app.TextOf("BossesLabel"), "Stages :");
     EXPECT_EQ(app.TextOf("BossesText"), "1350");
@@ -95,15 +95,15 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
 
     // Over 1 250 rank experience the Warrior passes rank 4 (and stays below 12): the rank-up
     // dialog, then the one ability rank 4 unlocks.
-    ASSERT_GE(scene.score->newRankXp(), 1250);
-    ASSERT_LT(scene.score->newRankXp(), 25000);
+    ASSERT_GE(scene.score()->newRankXp(), 1250);
+    ASSERT_LT(scene.score()->newRankXp(), 25000);
     EXPECT_EQ(app.TextOf("PopupTitle"), "NEW RANK");
     ASSERT_TRUE(app.TapObject("PopupButton1"));
     app.RunFrames(1);
     EXPECT_EQ(app.TextOf("PopupTitle"), "NEW ABILITY");
     ASSERT_TRUE(app.TapObject("PopupButton1"));
     app.RunFrames(1);
-    ASSERT_EQ(game.TopWindow(), scene.score);
+    ASSERT_EQ(game.TopWindow(), scene.score());
 
     ASSERT_TRUE(app.TapObject("ContinueButton"));
     app.RunFrames(1);
@@ -111,7 +111,7 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
     EXPECT_FALSE(app.IsShown("ScorePanel"));
     EXPECT_EQ(game.GetWindowCount(), 1);
     EXPECT_EQ(gs.gameMode, GM::NONE);
-    const int64_t gained = scene.score->newRankXp();
+    const int64_t gained = scene.score()->newRankXp();
     EXPECT_GE(gained, 1355);
     EXPECT_EQ(gs.rank_xp, gained);
     EXPECT_EQ(gs.rank, ApplyRankUps(0, gained));
@@ -121,8 +121,8 @@ TEST(ScoreAttemptTest, AttemptEndsOnTheScoreScreenAndFoldsIntoTheStatistics) {
     EXPECT_EQ(session->stats.GetStats(PC::NONE).enemy_kills, kills);
     EXPECT_EQ(ws.max_stage_completed, 4);
     // The main menu rechecked its locks: four stages open Endless.
-    EXPECT_TRUE(scene.mainMenu->endless->interactable);
-    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
+    EXPECT_TRUE(scene.mainMenu()->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu()->ultimate->interactable);
 
     // Saved: the slot reads back with the mode cleared and the new rank experience.
     gs.rank_xp = 0;

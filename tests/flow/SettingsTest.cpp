@@ -160,7 +160,7 @@ TEST_F(SettingsTest, CountersSwitchRedrawsTheDivineShieldAtOnce) {
     game.CloseWindow();
     game.StartNewFight(GameState::PlayerClass::CLERIC);
     gs().rank = 44;  // Greater Divine Shield absorbs 3
-    AbilityController& bar = *scene->ability;
+    AbilityController& bar = *scene->ability();
     bar.StartAbilities();
     while (game.GetWindowCount() > 0) game.CloseWindow();
     game.EndPause();

@@ -60,10 +60,10 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     // A first start: the main menu, both other modes locked and saying why.
     ASSERT_TRUE(app.IsShown("MainMenu"));
     EXPECT_EQ(game.TopWindow(), game.mainMenu);
-    EXPECT_FALSE(scene.mainMenu->endless->interactable);
-    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
-    EXPECT_EQ(scene.mainMenu->endlessDesc->Plain(), kEndlessLocked);
-    EXPECT_EQ(scene.mainMenu->ultimateDesc->Plain(), kUltimateLocked);
+    EXPECT_FALSE(scene.mainMenu()->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu()->ultimate->interactable);
+    EXPECT_EQ(scene.mainMenu()->endlessDesc->Plain(), kEndlessLocked);
+    EXPECT_EQ(scene.mainMenu()->ultimateDesc->Plain(), kUltimateLocked);
     EXPECT_FALSE(app.IsShown("LeaderboardsButton"));
     // A locked mode does not answer.
     ASSERT_TRUE(app.TapObject("EndlessButton"));
@@ -84,20 +84,20 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     // The fight stands still under the cover; a tap on it (even over the monster) only
     // takes the cover away.
     ASSERT_TRUE(app.IsShown("PauseCover"));
-    const int64_t fullHealth = scene.enemy->curHealth;
+    const int64_t fullHealth = scene.enemy()->curHealth;
     app.RunSeconds(5.0f, kStep);
     EXPECT_EQ(gs.health, gs.max_health);
     app.Tap(MonsterPoint(app.engine()));
     app.RunFrames(1, kStep);
     ASSERT_FALSE(game.IsPaused());
     EXPECT_FALSE(app.IsShown("PauseCover"));
-    EXPECT_EQ(scene.enemy->curHealth, fullHealth);
+    EXPECT_EQ(scene.enemy()->curHealth, fullHealth);
 
     // Tap the monster eight times a second through the first wave.
-    const int64_t startHealth = scene.enemy->curHealth;
+    const int64_t startHealth = scene.enemy()->curHealth;
     app.Tap(MonsterPoint(app.engine()));
     app.RunFrames(1, kStep);
-    EXPECT_LT(scene.enemy->curHealth, startHealth);
+    EXPECT_LT(scene.enemy()->curHealth, startHealth);
     ASSERT_TRUE(app.RunUntil(
         [&] {
             app.Tap(MonsterPoint(app.engine()));
@@ -125,7 +125,7 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
               "Are you sure you want to surrender and trade in progress for rank experience?");
     ASSERT_TRUE(app.TapObject("PopupButton2"));
     app.RunFrames(1, kStep);
-    ASSERT_EQ(game.TopWindow(), scene.score);
+    ASSERT_EQ(game.TopWindow(), scene.score());
     EXPECT_EQ(gs.health, 0);
     EXPECT_FALSE(app.IsShown("Hud"));
 
@@ -133,7 +133,7 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     app.Tap(180, 30);
     app.RunFrames(1, kStep);
     app.Tap(180, 30);
-    ASSERT_TRUE(app.RunUntil([&] { return scene.score->displayDone(); }, 2.0f, kStep));
+    ASSERT_TRUE(app.RunUntil([&] { return scene.score()->displayDone(); }, 2.0f, kStep));
     app.RunFrames(1, kStep);
     const int64_t coinPoints = coins / 500;
     EXPECT_EQ(app.TextOf("CoinsText"), std::to_string(coinPoints));
@@ -170,9 +170,9 @@ TEST(WholeAttemptTest, FirstStartCampaignSurrenderScoreAndBackToTheMainMenu) {
     EXPECT_TRUE(store.HasKey("p1"));
     EXPECT_FALSE(store.HasKey("p2"));
     // The locks were worked out again: still locked after stage 1, with their captions.
-    EXPECT_FALSE(scene.mainMenu->endless->interactable);
-    EXPECT_FALSE(scene.mainMenu->ultimate->interactable);
-    EXPECT_EQ(scene.mainMenu->endlessDesc->Plain(), kEndlessLocked);
+    EXPECT_FALSE(scene.mainMenu()->endless->interactable);
+    EXPECT_FALSE(scene.mainMenu()->ultimate->interactable);
+    EXPECT_EQ(scene.mainMenu()->endlessDesc->Plain(), kEndlessLocked);
     // The class menu shows the new best.
     ASSERT_TRUE(app.TapObject("StoryButton"));
     app.RunFrames(1, kStep);
