@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(FloatingNumberFieldTest, NoNumberShowsOverAToastOnScreen) {
-    Toaster& wave = *scene.enemy->waveToaster;
+    Toaster& wave = *scene.enemy()->waveToaster;
     wave.ResetToast();
     app.RunFrames(1);
     const Rect band = wave.gameObject().ScaledCanvasRect();

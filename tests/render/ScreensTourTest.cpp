@@ -118,14 +118,14 @@ TEST_P(ScoreTour, ScoreScreenReadsAtAGlance) {
     session->state.rank = rank;
     session->state.rank_xp = rank ? RANK_SCORES[size_t(rank - 1)] : 0;
     session->state.coins = 4321;
-    scene->player->CheckSurrender();
+    scene->player()->CheckSurrender();
     app.RunFrames(2);
     for (int question = 0; question < 2; ++question) {  // "Yes" twice: surrender, then no revival
         ASSERT_TRUE(app.RunUntil([&] { return app.TapObject("PopupButton2"); }, 5.0f));
         app.RunFrames(1);
     }
-    ASSERT_TRUE(app.RunUntil([&] { return scene->game->TopWindow() == scene->score; }, 10.0f));
-    ASSERT_TRUE(app.RunUntil([&] { return scene->score->displayDone(); }, 30.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return scene->game->TopWindow() == scene->score(); }, 10.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return scene->score()->displayDone(); }, 30.0f));
     app.RunFrames(30);
     Shot("score_" + GameState::PlayerClassName(pc) + "_rank" + std::to_string(rank));
     // Every value stays on one line: its ink is no taller than one line of its font.
@@ -170,7 +170,7 @@ TEST_F(ScreensTour, DialogsMenusAndPanels) {
     Shot("dialog_quit");
     s.game->CloseWindow();
     session->state.health = 0;
-    s.player->CheckDeathChoice();
+    s.player()->CheckDeathChoice();
     app.RunFrames(30);
     Shot("dialog_death");
     ASSERT_TRUE(app.TapObject("PopupButton2"));  // "Yes": the revival question
