@@ -22,3 +22,6 @@ fi
 echo "== release build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DBRAWLMORA_WERROR=$werror -DBRAWLMORA_BENCH=ON
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+
+echo "== browser build and tests"
+bash scripts/web-test.sh

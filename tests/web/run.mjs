@@ -1,0 +1,414 @@
+// The browser build played in Debian's chromium, headless, with touch emulation at two phone
+// sizes: the main menu appears, a Campaign fight starts, taps hit the monster and the coin
+// counter rises, a reload resumes the fight, the records in the page's storage unpack with the
+// desktop codecs; the back key, a page that does not scroll or zoom, a refusing store, the
+// offline start; and the timings of the page against a bare canvas page. Screenshots of every
+// step go to the output folder.
+//
+// Usage: node run.mjs --site build/web/site --unpack build/release/tests/brawlmora-unpack --out build/web/artifacts
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const opts = { site: 'build/web/site', unpack: 'build/release/tests/brawlmora-unpack', out: 'build/web/artifacts' };
+for (let i = 2; i + 1 < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+fs.mkdirSync(opts.out, { recursive: true });
+
+function which(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const p = path.join(dir, name);
+    try {
+      fs.accessSync(p, fs.constants.X_OK);
+      return p;
+    } catch {}
+  }
+  return null;
+}
+
+// ---- a static server for the build and the bare page ------------------------------------------
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.otf': 'font/otf', '.ttf': 'font/ttf',
+};
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://localhost');
+  let file = url.pathname === '/bare.html' ? path.join(here, 'bare.html') : path.join(opts.site, decodeURIComponent(url.pathname));
+  if (file.endsWith('/')) file += 'index.html';
+  if (!path.resolve(file).startsWith(path.resolve(opts.site)) && url.pathname !== '/bare.html') {
+    res.writeHead(403).end();
+    return;
+  }
+  fs.readFile(file, (err, data) => {
+    if (err) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    res.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser -------------------------------------------------------------------------------
+
+const executablePath = process.env.CHROMIUM || which('chromium');
+const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+const browser = await chromium.launch({ executablePath, args: launchArgs });
+
+let passed = 0;
+let failed = 0;
+const figures = {};
+async function test(name, fn) {
+  try {
+    await fn();
+    passed++;
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL - ${name}: ${e && e.message ? e.message.split('\n')[0] : e}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function phone(width, height, extra = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 2, ...extra,
+  });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return { context, page, log };
+}
+
+const bm = (page, fn, ...args) => page.evaluate(([f, a]) => window.brawlmora[f](...a), [fn, args]);
+async function waitFor(page, predicate, arg, what, timeout = 20000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+  } catch {
+    throw new Error(`timed out waiting for ${what}`);
+  }
+}
+const waitShown = (page, name, timeout) =>
+  waitFor(page, (n) => window.brawlmora && window.brawlmora.ready() && window.brawlmora.isShown(n), name, `${name} to show`, timeout);
+const waitHidden = (page, name) => waitFor(page, (n) => !window.brawlmora.isShown(n), name, `${name} to go`);
+async function tap(page, name) {
+  const r = await bm(page, 'rectOf', name);
+  expect(r, `no ${name} on the page`);
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+async function shot(page, file) {
+  await page.waitForTimeout(250);
+  await page.screenshot({ path: path.join(opts.out, file) });
+}
+const number = (text) => Number(String(text).replace(/[^0-9]/g, '') || 'NaN');
+
+// Taps the monster until the coin counter passes `above`; the coins it shows then.
+async function tapUntilCoins(page, above, timeout = 30000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const coins = number(await bm(page, 'textOf', 'CoinDisplay'));
+    if (coins > above) return coins;
+    if (await bm(page, 'isShown', 'PopupDialog')) return coins;
+    const r = await bm(page, 'rectOf', 'Monster');
+    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h * 0.6);
+    await page.waitForTimeout(70);
+  }
+  throw new Error(`the coin counter stayed at ${above}`);
+}
+
+// The game's entries in the page's storage.
+const storage = (page) =>
+  page.evaluate(() => {
+    const out = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      if (k.startsWith('brawlmora.')) out[k.substring(10)] = localStorage.getItem(k);
+    }
+    return out;
+  });
+
+function unpack(deviceId, records) {
+  const out = execFileSync(opts.unpack, [deviceId, ...records], { encoding: 'utf8' });
+  return out.trim().split('\n').map((l) => JSON.parse(l));
+}
+
+// ---- the game at two phone sizes ---------------------------------------------------------------
+
+for (const [w, h] of [[360, 640], [412, 915]]) {
+  const tag = `${w}x${h}`;
+  const { context, page, log } = await phone(w, h);
+  let coins = 0;
+  let position = null;
+
+  await test(`${tag}: the main menu appears, filling the screen without scrolling`, async () => {
+    await page.goto(`${base}/?seed=3&nosw`);
+    await waitShown(page, 'MainMenu');
+    await shot(page, `${tag}-1-main-menu.png`);
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('game').getBoundingClientRect();
+      return { cw: c.width, ch: c.height, iw: innerWidth, ih: innerHeight,
+               sh: document.documentElement.scrollHeight, sw: document.documentElement.scrollWidth };
+    });
+    expect(layout.cw === layout.iw && layout.ch === layout.ih, `the canvas covers ${layout.cw}x${layout.ch} of ${layout.iw}x${layout.ih}`);
+    expect(layout.sh <= layout.ih && layout.sw <= layout.iw, 'the page scrolls');
+    // The 9:16 canvas sits centred: as wide as the screen, letterboxed above and below.
+    const menu = await bm(page, 'rectOf', 'MainMenu');
+    expect(Math.abs(menu.w - w) <= 1, `the menu is ${menu.w} wide on a ${w} wide screen`);
+    expect(Math.abs(menu.y - (h - menu.h) / 2) <= 1, 'the canvas is not centred');
+  });
+
+  await test(`${tag}: a double tap neither zooms nor scrolls`, async () => {
+    await page.touchscreen.tap(20, h - 20);
+    await page.touchscreen.tap(20, h - 20);
+    await page.waitForTimeout(400);
+    const v = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
+    expect(v.scale === 1 && v.x === 0 && v.y === 0, `zoomed to ${v.scale} at ${v.x},${v.y}`);
+    expect(await bm(page, 'isShown', 'MainMenu'), 'the menu went');
+  });
+
+  await test(`${tag}: the back key is Escape and the browser's back gesture`, async () => {
+    await tap(page, 'StoryButton');
+    await waitShown(page, 'ClassMenu');
+    await page.keyboard.press('Escape');
+    await waitHidden(page, 'ClassMenu');
+    expect(await bm(page, 'isShown', 'MainMenu'), 'Escape left no main menu');
+    await tap(page, 'StoryButton');
+    await waitShown(page, 'ClassMenu');
+    const before = page.url();
+    await page.evaluate(() => history.back());
+    await waitHidden(page, 'ClassMenu');
+    expect(page.url() === before, `the page left for ${page.url()}`);
+    expect(await bm(page, 'isShown', 'MainMenu'), 'the back gesture left no main menu');
+  });
+
+  await test(`${tag}: a Campaign fight starts`, async () => {
+    await tap(page, 'StoryButton');
+    await waitShown(page, 'ClassMenu');
+    await shot(page, `${tag}-2-class-menu.png`);
+    await tap(page, 'WarriorButton');
+    // The fight display comes with the fight, under the pause cover.
+    await waitShown(page, 'Hud');
+    expect(await bm(page, 'isShown', 'PauseCover'), 'no pause cover over the new fight');
+    await shot(page, `${tag}-3-fight-paused.png`);
+    await tap(page, 'PauseCover');
+    await waitHidden(page, 'PauseCover');
+    expect((await bm(page, 'textOf', 'StageNum')).includes('1'), 'no stage caption');
+  });
+
+  await test(`${tag}: taps hit the monster and the coin counter rises`, async () => {
+    const before = number(await bm(page, 'textOf', 'CoinDisplay'));
+    coins = await tapUntilCoins(page, before);
+    expect(coins > before, `coins ${before} -> ${coins}`);
+    await shot(page, `${tag}-4-fight-coins.png`);
+    // Let the counter settle on the credited sum, then note where the fight stands.
+    await page.waitForTimeout(1200);
+    coins = number(await bm(page, 'textOf', 'CoinDisplay'));
+    position = { stage: await bm(page, 'textOf', 'StageNum'), enemy: await bm(page, 'textOf', 'EnemyNum'), coins };
+  });
+
+  await test(`${tag}: a reload resumes the fight where it was`, async () => {
+    expect(position, 'no fight to resume');
+    await page.reload();
+    await waitShown(page, 'Hud');
+    expect(await bm(page, 'isShown', 'PauseCover'), 'the resumed fight runs without its cover');
+    expect(!(await bm(page, 'isShown', 'MainMenu')), 'the main menu came back instead');
+    const now = { stage: await bm(page, 'textOf', 'StageNum'), enemy: await bm(page, 'textOf', 'EnemyNum'),
+                  coins: number(await bm(page, 'textOf', 'CoinDisplay')) };
+    expect(JSON.stringify(now) === JSON.stringify(position), `was ${JSON.stringify(position)}, now ${JSON.stringify(now)}`);
+    await shot(page, `${tag}-5-reloaded.png`);
+  });
+
+  await test(`${tag}: the records in the page's storage unpack with the desktop codec`, async () => {
+    const s = await storage(page);
+    expect(/^[0-9a-f]{32}$/.test(s['device-id'] || ''), 'no device identifier in the page');
+    expect(s['text.p1'], `records kept: ${Object.keys(s).join(', ')}`);
+    // The lifetime statistics are written at the end of an attempt; read them too when there.
+    const records = [s['text.p1']].concat(s['text.s'] ? [s['text.s']] : []);
+    const unpacked = unpack(s['device-id'], records);
+    const p1 = unpacked[0];
+    for (const r of unpacked) expect(!r.error, `unpack: ${r.error}`);
+    expect(p1.mo === '1', `mode ${p1.mo}, not the Campaign`);
+    expect(Number(p1.cn) === coins, `the record holds ${p1.cn} coins, the screen ${coins}`);
+    expect(Number(p1.ek) >= 1, 'no kill in the record');
+    expect(s['int.playerClass'] === '1', `class option ${s['int.playerClass']}`);
+  });
+
+  const errors = log.filter((l) => /error|abort/i.test(l));
+  await test(`${tag}: no page errors`, async () => expect(errors.length === 0, errors.join(' | ')));
+  await context.close();
+}
+
+// ---- a store that refuses --------------------------------------------------------------------
+
+await test('a refusing store is told once and the game plays on', async () => {
+  const { context, page } = await phone(360, 640);
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await page.goto(`${base}/?seed=5&nosw`);
+  await waitShown(page, 'MainMenu');
+  // The first save (the chosen class, the first kill) fails; the game says so once, whenever
+  // that is, and the fight goes on.
+  let told = 0;
+  const dismiss = async () => {
+    if (!(await bm(page, 'isShown', 'PopupDialog'))) return;
+    const text = await bm(page, 'textOf', 'PopupDesc');
+    expect(/cannot be saved/.test(text), `the dialog says "${text}"`);
+    if (++told === 1) await shot(page, 'refusing-store-notice.png');
+    await tap(page, 'PopupButton1');
+    await waitHidden(page, 'PopupDialog');
+  };
+  await dismiss();
+  await tap(page, 'StoryButton');
+  await waitShown(page, 'ClassMenu');
+  await tap(page, 'WarriorButton');
+  await waitFor(page, () => window.brawlmora.isShown('Hud') || window.brawlmora.isShown('PopupDialog'), null, 'the fight');
+  await dismiss();
+  const end = Date.now() + 30000;
+  while (told === 0 && Date.now() < end) {
+    if (await bm(page, 'isShown', 'PauseCover')) await tap(page, 'PauseCover');
+    await tapUntilCoins(page, number(await bm(page, 'textOf', 'CoinDisplay')));
+    await page.waitForTimeout(300);
+    await dismiss();
+  }
+  expect(told === 1, 'never told');
+  if (await bm(page, 'isShown', 'PauseCover')) await tap(page, 'PauseCover');
+  await waitHidden(page, 'PauseCover');
+  const before = number(await bm(page, 'textOf', 'CoinDisplay'));
+  const after = await tapUntilCoins(page, before + 20);
+  expect(after > before, 'the fight stopped');
+  expect(!(await bm(page, 'isShown', 'PopupDialog')), 'told twice');
+  await context.close();
+});
+
+// ---- home screen and offline start --------------------------------------------------------
+
+await test('the manifest names the icons, and the page starts offline from its worker', async () => {
+  const { context, page } = await phone(360, 640);
+  await page.goto(`${base}/`);
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  expect(manifest.display && manifest.orientation === 'portrait', 'not a portrait app');
+  for (const icon of manifest.icons) {
+    const ok = await page.evaluate(async (src) => (await fetch(src)).ok, icon.src);
+    expect(ok, `icon ${icon.src} missing`);
+  }
+  await waitShown(page, 'MainMenu');
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  await waitFor(page, () => !!navigator.serviceWorker.controller || true, null, 'the worker');
+  await context.setOffline(true);
+  await page.reload();
+  await waitShown(page, 'MainMenu');
+  await shot(page, 'offline-main-menu.png');
+  await context.close();
+});
+
+// ---- timings against a bare canvas page -------------------------------------------------
+
+const median = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+};
+const mean = (a) => a.reduce((x, y) => x + y, 0) / a.length;
+const percentile = (a, p) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN;
+};
+
+await test('timings: first drawn frame and a busy fight against a bare page', async () => {
+  const game = [];
+  const bare = [];
+  for (let i = 0; i < 3; ++i) {
+    const a = await phone(360, 640);
+    await a.page.goto(`${base}/?seed=3&nosw`);
+    await waitFor(a.page, () => window.brawlmoraTimes && window.brawlmoraTimes.firstFrame > 0, null, 'the first frame');
+    game.push(await a.page.evaluate(() => window.brawlmoraTimes.firstFrame));
+    await a.context.close();
+    const b = await phone(360, 640);
+    await b.page.goto(`${base}/bare.html`);
+    await waitFor(b.page, () => window.bareTimes.firstFrame > 0, null, 'the bare first frame');
+    bare.push(await b.page.evaluate(() => window.bareTimes.firstFrame));
+    await b.context.close();
+  }
+  figures.firstFrameMs = median(game);
+  figures.bareFirstFrameMs = median(bare);
+  figures.firstFrameRatio = figures.firstFrameMs / figures.bareFirstFrameMs;
+
+  // A busy fight: ten taps a second on the monster, its coins and numbers flying.
+  const { context, page } = await phone(360, 640);
+  await page.goto(`${base}/?seed=7&nosw`);
+  await waitShown(page, 'MainMenu');
+  await tap(page, 'StoryButton');
+  await waitShown(page, 'ClassMenu');
+  await tap(page, 'WarriorButton');
+  await waitShown(page, 'Hud');
+  await tap(page, 'PauseCover');
+  await waitHidden(page, 'PauseCover');
+  await page.evaluate(() => {
+    window.samples = [];
+    let last = window.brawlmora.frames();
+    const sample = () => {
+      const n = window.brawlmora.frames();
+      if (n !== last) window.samples.push(window.brawlmora.frameMs());
+      last = n;
+      if (window.sampling) requestAnimationFrame(sample);
+    };
+    window.sampling = true;
+    requestAnimationFrame(sample);
+  });
+  const end = Date.now() + 5000;
+  while (Date.now() < end) {
+    const r = await bm(page, 'rectOf', 'Monster');
+    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h * 0.6);
+    await page.waitForTimeout(100);
+  }
+  const busy = await page.evaluate(() => {
+    window.sampling = false;
+    return window.samples;
+  });
+  await shot(page, 'busy-fight.png');
+  await context.close();
+  const b = await phone(360, 640);
+  await b.page.goto(`${base}/bare.html`);
+  await b.page.waitForTimeout(5000);
+  const bareFrames = (await b.page.evaluate(() => window.bareTimes.frames)).slice(30);
+  await b.context.close();
+  expect(busy.length > 100, `only ${busy.length} frames drawn in the busy fight`);
+  figures.busyFrames = busy.length;
+  figures.busyFrameMsP50 = median(busy);
+  figures.busyFrameMsP95 = percentile(busy, 0.95);
+  figures.bareFrameMsP50 = median(bareFrames);
+  figures.bareFrameMsP95 = percentile(bareFrames, 0.95);
+  figures.frameRatioP50 = figures.busyFrameMsP50 / figures.bareFrameMsP50;
+  // The page's clock counts in tenths of a millisecond; the means see below that step.
+  figures.busyFrameMsMean = mean(busy);
+  figures.bareFrameMsMean = mean(bareFrames);
+  figures.frameRatioMean = figures.busyFrameMsMean / figures.bareFrameMsMean;
+  fs.writeFileSync(path.join(opts.out, 'timings.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(
+    `timings: first drawn frame ${figures.firstFrameMs.toFixed(0)} ms vs bare ${figures.bareFirstFrameMs.toFixed(0)} ms ` +
+      `(${figures.firstFrameRatio.toFixed(2)}x); busy fight frame p50 ${figures.busyFrameMsP50.toFixed(3)} ms ` +
+      `p95 ${figures.busyFrameMsP95.toFixed(3)} ms mean ${figures.busyFrameMsMean.toFixed(3)} ms vs bare ` +
+      `p50 ${figures.bareFrameMsP50.toFixed(3)} ms mean ${figures.bareFrameMsMean.toFixed(3)} ms ` +
+      `(p50 ${figures.frameRatioP50.toFixed(1)}x, mean ${figures.frameRatioMean.toFixed(1)}x)`
+  );
+});
+
+await browser.close();
+server.close();
+console.log(`browser tests: screenshots in ${opts.out}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
