@@ -24,6 +24,7 @@
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tools/Bot.h"
+#include "tools/Career.h"
 #include "tools/SimGame.h"
 #include "scene/GameScene.h"
 
@@ -47,6 +48,11 @@ struct Args {
     std::optional<std::filesystem::path> dataDir;
     // Game minutes of fighting between restarts of the game (0: never).
     double restartMinutes = 0.0;
+    // The balance report: careers written to this folder, one per class and style.
+    std::optional<std::filesystem::path> reportDir;
+    std::vector<bm::PlayerStyle> styles;
+    int threads = 0;
+    bool attemptsGiven = false;
     // Every class at this rank (0: a fresh account), with the Campaign completed or not.
     int veteranRank = 0;
     bool campaignDone = false;
@@ -75,7 +81,16 @@ void Usage(std::FILE* to) {
                  "  --data-dir DIR   keep the save in the game's store file in DIR instead of in memory\n"
                  "                   (it goes on from what DIR holds)\n"
                  "  --startup        every launch goes through the start-up screen, as the game's does\n"
-                 "  --verbose        also print the dialogs of each attempt and the game's log\n");
+                 "  --verbose        also print the dialogs of each attempt and the game's log\n"
+                 "\n"
+                 "balance report: brawlmora-sim --report DIR [--attempts N] [--class C] [--seed S]\n"
+                 "                              [--style NAME[:key=value,...]]... [--threads T]\n"
+                 "  --report DIR     play one career (N attempts in a row on a fresh save, default 100) per\n"
+                 "                   class and style; write DIR/career.csv, milestones.csv, rank.svg,\n"
+                 "                   stage.svg, milestones.svg and index.html; print the milestone table\n"
+                 "  --style S        a player style, repeatable: NAME or NAME:taps=5,abilities=1,shop=1,\n"
+                 "                   stones=1,revive=1 (taps a second 0.5..20; the others 0 or 1)\n"
+                 "  --threads T      careers played at once (default: one per core)\n");
 }
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -100,6 +115,19 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             if (!(a.wild >= 0.0f && a.wild <= 1.0f)) return false;
         } else if (arg == "--data-dir" && value(v)) {
             a.dataDir = std::filesystem::path(std::string(v));
+        } else if (arg == "--report" && value(v)) {
+            a.reportDir = std::filesystem::path(std::string(v));
+        } else if (arg == "--style" && value(v)) {
+            std::string error;
+            auto style = bm::ParseStyle(v, error);
+            if (!style) {
+                std::fprintf(stderr, "brawlmora-sim: --style %s: %s\n", std::string(v).c_str(), error.c_str());
+                return false;
+            }
+            a.styles.push_back(*style);
+        } else if (arg == "--threads" && value(v)) {
+            a.threads = std::atoi(std::string(v).c_str());
+            if (a.threads < 1 || a.threads > 256) return false;
         } else if (arg == "--startup") {
             a.startup = true;
         } else if (arg == "--revive") {
@@ -110,6 +138,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             if (a.veteranRank < 1 || a.veteranRank > 50) return false;
         } else if (arg == "--attempts" && value(v)) {
             a.attempts = std::atoi(std::string(v).c_str());
+            a.attemptsGiven = true;
             if (a.attempts < 1) return false;
         } else if (arg == "--class" && value(v)) {
             if (v == "all") a.classes = {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC};
@@ -167,6 +196,17 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, args)) {
         Usage(stderr);
         return 2;
+    }
+    if (args.reportDir) {
+        bm::CareerOptions career;
+        career.dir = *args.reportDir;
+        career.classes = args.classes;
+        career.styles = args.styles.empty() ? std::vector<bm::PlayerStyle>{bm::PlayerStyle{}} : args.styles;
+        career.attempts = args.attemptsGiven ? args.attempts : 100;
+        career.seed = args.seed;
+        career.maxMinutes = args.maxMinutes;
+        career.threads = args.threads;
+        return bm::RunCareers(career, stdout);
     }
     bm::SimGame game;
     game.seed = args.seed;

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/Career.h"
+#include "tools/SvgPlot.h"
+
+namespace bm {
+namespace {
+
+using PC = GameState::PlayerClass;
+using GM = GameState::GameMode;
+
+TEST(CareerStyleTest, StylesReadFromTheCommandLine) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float taps;
+        bool abilities, shop, revive;
+    };
+    const Case cases[] = {
+        {"casual", true, 5.0f, true, true, true},
+        {"lazy:taps=2,abilities=0,shop=no,revive=0", true, 2.0f, false, false, false},
+        {"keen:taps=12.5", true, 12.5f, true, true, true},
+        {"fast:taps=25", false, 0, false, false, false},
+        {"fast:taps=abc", false, 0, false, false, false},
+        {"odd:colour=1", false, 0, false, false, false},
+        {"odd:shop", false, 0, false, false, false},
+        {"odd:shop=2", false, 0, false, false, false},
+        {":taps=3", false, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto s = ParseStyle(c.text, error);
+        ASSERT_EQ(s.has_value(), c.ok) << c.text << ": " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(s->tapsPerSecond, c.taps) << c.text;
+        EXPECT_EQ(s->abilities, c.abilities) << c.text;
+        EXPECT_EQ(s->shop, c.shop) << c.text;
+        EXPECT_EQ(s->revive, c.revive) << c.text;
+    }
+}
+
+TEST(CareerMilestonesTest, FirstTimeEachIsReachedInCumulativeGameHours) {
+    auto row = [](GM mode, int rankAfter, int stages, int bosses, double minutes) {
+        CareerRow r;
+        r.mode = mode;
+        r.rankAfter = rankAfter;
+        r.stagesCompleted = stages;
+        r.bosses = bosses;
+        r.gameSeconds = minutes * 60.0;
+        return r;
+    };
+    const std::vector<CareerRow> career = {
+        row(GM::STORY, 3, 1, 1, 30),      // 0.5 h
+        row(GM::STORY, 5, 4, 4, 30),      // 1.0 h: rank 5, Endless open
+        row(GM::STORY, 9, 10, 10, 60),    // 2.0 h: Campaign done (ten Campaign bosses are not the Boss Lair)
+        row(GM::ULTIMATE, 10, 10, 6, 30), // 2.5 h: rank 10, Boss Lair 5
+    };
+    const std::vector<double> at = Milestones(career);
+    ASSERT_EQ(at.size(), MilestoneNames().size());
+    const double want[] = {1.0, 2.5, -1, 1.0, 2.0, 2.5, -1, -1};
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], want[i], 1e-9) << MilestoneNames()[i];
+}
+
+TEST(SvgPlotTest, AxesStepInRoundNumbers) {
+    const struct { double max; int ticks; double step; } cases[] = {
+        {10, 5, 2}, {7, 5, 2}, {1, 5, 0.2}, {120, 6, 20}, {0.9, 6, 0.2}, {0, 5, 1}, {12, 5, 2.5},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(plot::NiceStep(c.max, c.ticks), c.step) << c.max;
+    const std::string svg = plot::XyChart("t", "x", "y <rank>", {{"a & b", "#112233", {{0, 0}, {1, 2}}, true, "6 3"}});
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("y &lt;rank&gt;"), std::string::npos);
+    EXPECT_NE(svg.find("a &amp; b"), std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray=\"6 3\""), std::string::npos);
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Two short careers written to a folder; the same seed plays the same careers whatever the
+// number of threads.
+TEST(CareerReportTest, WritesTheReportAndASeedReproducesItOnAnyNumberOfThreads) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "brawlmora-career-test";
+    std::filesystem::remove_all(base);
+    CareerOptions o;
+    o.classes = {PC::WARRIOR, PC::CLERIC};
+    o.styles = {PlayerStyle{}};
+    o.attempts = 2;
+    o.seed = 11;
+    o.maxMinutes = 8.0;
+    std::FILE* sink = std::tmpfile();
+    o.dir = base / "one";
+    o.threads = 1;
+    EXPECT_EQ(RunCareers(o, sink), 0);
+    o.dir = base / "two";
+    o.threads = 2;
+    EXPECT_EQ(RunCareers(o, sink), 0);
+    std::fclose(sink);
+    for (const char* f : {"career.csv", "milestones.csv", "rank.svg", "stage.svg", "milestones.svg", "index.html"})
+        EXPECT_TRUE(std::filesystem::exists(base / "one" / f)) << f;
+    // Every column but the wall time agrees.
+    auto withoutWall = [](std::string csv) {
+        std::string out;
+        std::istringstream in(csv);
+        for (std::string line; std::getline(in, line);) {
+            const size_t last = line.rfind(',');
+            const size_t wall = line.rfind(',', last - 1);
+            out += line.substr(0, wall) + line.substr(last) + "\n";
+        }
+        return out;
+    };
+    const std::string one = Slurp(base / "one" / "career.csv");
+    EXPECT_EQ(withoutWall(one), withoutWall(Slurp(base / "two" / "career.csv")));
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1 + 2 * 2);  // the header and four attempts
+    EXPECT_NE(Slurp(base / "one" / "index.html").find("milestones.svg"), std::string::npos);
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
+}  // namespace bm
