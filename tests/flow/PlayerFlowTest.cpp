@@ -221,6 +221,18 @@ TEST_F(PlayerFlowTest, AutoAttacksAtMostOnePerFrame) {
     }
 }
 
+// Slow frames fire at most one automatic hit each and bank nothing: once the frames come
+// quickly again the rate is the rate, with no burst of the hits the slow frames missed.
+TEST_F(PlayerFlowTest, SlowFramesBuildNoBacklogOfAutomaticHits) {
+    f.session->state.auto_rate = 20.0f;
+    f.app.audio().Clear();
+    f.app.RunSeconds(20.0f, 0.1f);
+    EXPECT_NEAR(f.app.audio().Count("monster_hit"), 200, 2);
+    f.app.audio().Clear();
+    f.app.RunSeconds(5.0f, 1.0f / 60.0f);
+    EXPECT_NEAR(f.app.audio().Count("monster_hit"), 100, 2);
+}
+
 TEST_F(PlayerFlowTest, RegenerationCarriesFractionsAndBanksNothingAtFullHealth) {
     GameState& gs = f.session->state;
     gs.regen = 0.4f;

@@ -1,6 +1,7 @@
 #include "screens/battle/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "BuildConfig.h"
 #include "screens/abilities/AbilityController.h"
@@ -166,6 +167,15 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
 void PlayerController::StartFight() {
     GameState& gs = session_.state;
     firstHitTime = -1.0f;
+    // The bar belongs to the fight, whether or not the player is alive when it starts: a fight
+    // resumed with a dead player gets it too, for the revival that may follow (its clocks stand
+    // still while the player is dead).
+    if (AbilityController* ab = Ability()) {
+        ab->StartAbilities();
+        // Stones already switched on for this attempt (a resumed fight) show at once; at the
+        // start of an attempt none is on yet and the preparation screen shows them as it closes.
+        ab->UpdateStones();
+    }
     if (gs.health <= 0) {
         CheckDeathChoice();
         return;
@@ -173,12 +183,6 @@ void PlayerController::StartFight() {
     if (gs.stageNum == 0 && gs.waveNum == 0 && gs.enemyNum <= 1 && session_.stats.GetStats(PC::NONE).death_count >= 1) {
         if ((gs.gameMode == Mode::STORY || gs.gameMode == Mode::ULTIMATE) && game && prepPanel)
             game->OpenWindow(*prepPanel);
-    }
-    if (AbilityController* ab = Ability()) {
-        ab->StartAbilities();
-        // Stones already switched on for this attempt (a resumed fight) show at once; at the
-        // start of an attempt none is on yet and the preparation screen shows them as it closes.
-        ab->UpdateStones();
     }
 }
 
@@ -260,6 +264,9 @@ Routine PlayerController::AutoAttackLoop() {
                 const float period = 1.0f / gs.auto_rate;
                 if (timer >= period) {
                     timer -= period;
+                    // One hit per frame; what a slow frame cannot fire is dropped, not banked
+                    // for a burst once the frames come quicker again.
+                    if (timer >= period) timer = std::fmod(timer, period);
                     TryHit(true, AbilityInfo::AbilityType::NONE, 0);
                     if (RogueDoubleHit()) TryHit(true, AbilityInfo::AbilityType::NONE, 0);
                 }
