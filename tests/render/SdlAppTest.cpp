@@ -32,21 +32,54 @@ protected:
     SdlApp app{AssetSource{}, &log};
 };
 
-TEST_F(SdlAppTest, AnIdleGameStopsDrawingAfterOneMoreFrame) {
+TEST_F(SdlAppTest, DrawsOnlyFramesThatChangeSomething) {
+    Image& box = *app.engine().Find("Box")->Get<Image>();
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.presentedFrames(), 1);
+    // The same picture again: nothing is drawn or presented, though the game steps.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.presentedFrames(), 1);
+    EXPECT_EQ(app.unchangedFrames(), 3);
+    EXPECT_EQ(app.engine().frameCount(), 4);
+    // Every frame that changes something is drawn.
+    for (int i = 0; i < 3; ++i) {
+        box.color = Color{uint8_t(200 + i), 0, 0, 255};
+        ASSERT_TRUE(app.Frame());
+    }
+    EXPECT_EQ(app.presentedFrames(), 4);
+    box.gameObject().rect = RectTransform::At(120, 100, 50, 50);
+    ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(app.presentedFrames(), 5);
+}
+
+// A component that turns its box green at a given game time.
+class TurnsGreen : public Component {
+public:
+    double at = 0.0;
+    void Update(float) override {
+        if (engine().time() >= at) gameObject().Get<Image>()->color = Color::Hex(0x00FF00);
+    }
+};
+
+TEST_F(SdlAppTest, AnIdleGameWaitsForInputButKeepsToTheClock) {
     bool idle = false;
     app.engine().idlePredicate = [&] { return idle; };
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Frame());
-    EXPECT_EQ(app.presentedFrames(), 3);
     idle = true;
-    // The first frame after the game turns idle is still drawn, then the loop only waits.
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Frame());
-    EXPECT_EQ(app.presentedFrames(), 4);
-    const long frames = app.engine().frameCount();
-    ASSERT_TRUE(app.Frame());
-    EXPECT_EQ(app.engine().frameCount(), frames);  // no input came: the game did not even step
-    idle = false;
-    ASSERT_TRUE(app.Frame());
-    EXPECT_EQ(app.presentedFrames(), 5);
+    // Idle: each frame waits a while for input; the time waited counts for the game, so
+    // what counts down on the game's clock still comes on time, and is drawn.
+    GameObject& box = *app.engine().Find("Box");
+    box.Add<TurnsGreen>().at = app.engine().time() + 0.5;
+    const long drawn = app.presentedFrames();
+    const double start = app.engine().time();
+    int frames = 0;
+    while (box.Get<Image>()->color.g != 255 && frames < 40) {
+        ASSERT_TRUE(app.Frame());
+        ++frames;
+    }
+    EXPECT_GE(app.engine().time() - start, 0.5);
+    EXPECT_LT(frames, 12);  // a few waits of a good part of a second, not 30 frames of 1/60 s
+    EXPECT_EQ(app.presentedFrames(), drawn + 1);
 }
 
 TEST_F(SdlAppTest, QuitEndsTheLoopAndAScreenshotIsWritten) {

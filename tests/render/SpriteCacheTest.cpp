@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/World.h"
@@ -55,27 +56,40 @@ TEST_F(SpriteCacheTest, KeepsOneTextureForSizesUpToAQuarterSmaller) {
 TEST_F(SpriteCacheTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
     sdl::SpriteCache cache(renderer, Squares(), nullptr);
     cache.SetBudget(3 * 100 * 100);
-    for (const char* id : {"a", "b", "c"}) ASSERT_NE(cache.Get(id, 100, 100), nullptr);
+    // Each request in a frame of its own, as a scene drawing one sprite a frame would ask.
+    auto get = [&cache](const std::string& id) {
+        cache.BeginFrame();
+        return cache.Get(id, 100, 100);
+    };
+    for (const char* id : {"a", "b", "c"}) ASSERT_NE(get(id), nullptr);
     EXPECT_EQ(cache.pixels(), 3 * 100 * 100);
-    cache.Get("a", 100, 100);  // "b" is now the one drawn longest ago
-    ASSERT_NE(cache.Get("d", 100, 100), nullptr);
+    get("a");  // "b" is now the one drawn longest ago
+    ASSERT_NE(get("d"), nullptr);
     EXPECT_LE(cache.pixels(), 3 * 100 * 100);
     const long made = cache.rasterised();
-    cache.Get("a", 100, 100);
-    cache.Get("d", 100, 100);
+    get("a");
+    get("d");
     EXPECT_EQ(cache.rasterised(), made);  // still kept
-    cache.Get("b", 100, 100);
+    get("b");
     EXPECT_EQ(cache.rasterised(), made + 1);  // it had gone
     // A long run of new sprites never grows the cache past its budget.
     for (char c = 'e'; c <= 'z'; ++c) {
-        cache.Get(std::string(1, c), 100, 100);
+        get(std::string(1, c));
         ASSERT_LE(cache.pixels(), 3 * 100 * 100);
     }
+    // What one frame draws stays until it is drawn, budget or not.
+    cache.BeginFrame();
+    std::vector<SDL_Texture*> frame;
+    for (const char* id : {"a", "b", "c", "d", "e"}) frame.push_back(cache.Get(id, 100, 100));
+    for (size_t i = 0; i < frame.size(); ++i) EXPECT_EQ(cache.Get(std::string(1, char('a' + i)), 100, 100), frame[i]);
 }
 
 TEST_F(SpriteCacheTest, KeepsAFewSizesOfOneSprite) {
     sdl::SpriteCache cache(renderer, Squares(), nullptr);
-    for (float size = 8; size < 600; size *= 1.5f) cache.Get("a", size, size);
+    for (float size = 8; size < 600; size *= 1.5f) {
+        cache.BeginFrame();
+        cache.Get("a", size, size);
+    }
     EXPECT_LE(cache.textures(), size_t(sdl::SpriteCache::kSizesPerSprite));
 }
 

@@ -128,6 +128,7 @@ SDL_Texture* SpriteCache::Rasterise(Sprite& sprite, const std::string& id, int r
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (tex && serials_) serials_->Mark(tex);
     }
     if (!tex) {
         unknown_.insert(id);
@@ -141,7 +142,8 @@ SDL_Texture* SpriteCache::Rasterise(Sprite& sprite, const std::string& id, int r
         size_t oldest = 0;
         for (size_t i = 1; i < sprite.sizes.size(); ++i)
             if (sprite.sizes[i].lastUse < sprite.sizes[oldest].lastUse) oldest = i;
-        Drop(sprite, oldest);
+        // A texture the frame being recorded draws stays until the frame is drawn.
+        if (sprite.sizes[oldest].lastUse <= frameStart_) Drop(sprite, oldest);
     }
     sprite.sizes.push_back(Entry{tex, tw, th, stretch, opaque, ++clock_});
     if (opaque) opaque_.insert(tex);
@@ -165,7 +167,7 @@ void SpriteCache::Evict(const SDL_Texture* keep) {
     std::vector<std::tuple<long, std::string, SDL_Texture*>> order;
     for (auto& [id, sprite] : sprites_)
         for (Entry& e : sprite.sizes)
-            if (e.tex != keep) order.emplace_back(e.lastUse, id, e.tex);
+            if (e.tex != keep && e.lastUse <= frameStart_) order.emplace_back(e.lastUse, id, e.tex);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     const long target = budget_ / 4 * 3;
     for (auto& [use, id, tex] : order) {
@@ -185,36 +187,54 @@ void SpriteCache::PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log)
-    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {}
+    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {
+    sprites_.SetSerials(&serials_);
+    texts_.Attach(&list_, &serials_);
+}
 
-void SceneRenderer::SetClip(const Clip& clip) { SDL_RenderSetClipRect(renderer_, clip.on ? &clip.rect : nullptr); }
+void SceneRenderer::SetClip(const Clip& clip) { list_.SetClip(clip.on ? &clip.rect : nullptr); }
 
 void SceneRenderer::Draw(const Engine& engine) {
+    Record(engine);
+    list_.Execute(renderer_);
+    EndFrame();
+}
+
+void SceneRenderer::Record(const Engine& engine) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::swap(list_, before_);
+    list_.Reset(w, h);
+    sprites_.BeginFrame();
     view_ = CanvasView::Letterbox(w, h);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
     // The canvas colour everywhere, then the bars beside or above and below it.
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    list_.Clear(SDL_Color{background.r, background.g, background.b, 255});
     const SDL_Rect canvas = view_.CanvasPixels();
-    SDL_SetRenderDrawColor(renderer_, letterbox.r, letterbox.g, letterbox.b, 255);
     const SDL_Rect bars[4] = {{0, 0, canvas.x, h},
                               {canvas.x + canvas.w, 0, w - canvas.x - canvas.w, h},
                               {0, 0, w, canvas.y},
                               {0, canvas.y + canvas.h, w, h - canvas.y - canvas.h}};
     for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        if (bar.w > 0 && bar.h > 0)
+            list_.Fill(SDL_FRect{float(bar.x), float(bar.y), float(bar.w), float(bar.h)},
+                       SDL_Color{letterbox.r, letterbox.g, letterbox.b, 255}, SDL_BLENDMODE_NONE);
 
     Clip clip{true, canvas};
     SetClip(clip);
     DrawWorld(engine);
     DrawUi(const_cast<Engine&>(engine).ui(), 1.0f, clip);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    texts_.EndFrame();
+    list_.SetClip(nullptr);
 }
+
+std::vector<SDL_Rect> SceneRenderer::Damage(int maxRects) const { return list_.Damage(before_, maxRects); }
+
+void SceneRenderer::Execute(const std::vector<SDL_Rect>* only) {
+    if (only) list_.Execute(renderer_, *only);
+    else list_.Execute(renderer_);
+}
+
+void SceneRenderer::EndFrame() { texts_.EndFrame(); }
 
 void SceneRenderer::DrawWorld(const Engine& engine) {
     struct Item {
@@ -261,7 +281,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         for (const GameObject* o = &s.gameObject(); o; o = o->parent()) angle += o->rotation;
         const bool flip = s.flipX != (ws.x < 0.0f);
         const SDL_FPoint centre{dst.w * s.pivot.x, dst.h * (1.0f - s.pivot.y)};
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -double(angle), &centre, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        list_.Copy(tex, nullptr, dst, -double(angle), &centre, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 
     // Particles: one batch of squares.
@@ -289,7 +309,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         }
     }
     if (!verts_.empty())
-        SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+        list_.Geometry(nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 
     // Texts in the world (floating numbers): centred on their object, the object's world scale
     // giving layout units per font unit, the rectangle's size from its sizeDelta. Outlined
@@ -431,16 +451,14 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
     if (src.w == 0 || src.h == 0) return;
     const SDL_FRect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
     const double angle = o.rotation;
-    if (angle != 0.0) SDL_RenderCopyExF(renderer_, tex, &src, &part, angle, nullptr, SDL_FLIP_NONE);
-    else SDL_RenderCopyF(renderer_, tex, &src, &part);
+    list_.Copy(tex, &src, part, angle);
 }
 
 void SceneRenderer::FillRounded(const SDL_FRect& r, float radius, SDL_Color c) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
     radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
     if (radius < 0.75f) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &r);
+        list_.Fill(r, c, SDL_BLENDMODE_BLEND);
         return;
     }
     std::vector<SDL_FPoint> path;
@@ -455,7 +473,7 @@ void SceneRenderer::FillRounded(const SDL_FRect& r, float radius, SDL_Color c) {
         indices_.push_back(1 + i);
         indices_.push_back(1 + (i + 1) % n);
     }
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    list_.Geometry(nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 void SceneRenderer::Outline(const SDL_FRect& r, float radius, float width, SDL_Color c) {
@@ -478,7 +496,7 @@ void SceneRenderer::Outline(const SDL_FRect& r, float radius, float width, SDL_C
         const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
         for (int k : {o0, o1, i0, i0, o1, i1}) indices_.push_back(k);
     }
-    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    list_.Geometry(nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 void SceneRenderer::Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise) {
@@ -521,7 +539,7 @@ void SceneRenderer::Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, fl
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
-    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    list_.Geometry(tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
 }
 
 }  // namespace bm::sdl

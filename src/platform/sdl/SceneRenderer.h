@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace bm::sdl {
@@ -59,6 +60,10 @@ public:
     // Textures rasterised since the cache was made.
     long rasterised() const { return rasterised_; }
     void SetBudget(long pixels) { budget_ = pixels; }
+    // Serials for the textures made (see DrawList).
+    void SetSerials(TextureSerials* serials) { serials_ = serials; }
+    // The start of a frame: textures drawn from now on are not dropped before it is drawn.
+    void BeginFrame() { frameStart_ = clock_; }
     // Sets a sprite texture's opacity, copying without blending where nothing shows through.
     void PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const;
 
@@ -88,6 +93,8 @@ private:
     long pixels_ = 0;
     long clock_ = 0;
     long rasterised_ = 0;
+    long frameStart_ = 0;
+    TextureSerials* serials_ = nullptr;
 };
 
 class SceneRenderer {
@@ -95,6 +102,13 @@ public:
     SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log);
     // Draws one frame (without presenting) into the whole output.
     void Draw(const Engine& engine);
+    // The same in steps: records the frame, then draws it whole or only where it differs from
+    // the frame recorded before (Damage), then lets go of what the frame no longer uses.
+    void Record(const Engine& engine);
+    std::vector<SDL_Rect> Damage(int maxRects = 6) const;
+    void Execute(const std::vector<SDL_Rect>* only = nullptr);
+    void EndFrame();
+    const DrawList& drawList() const { return list_; }
     const CanvasView& view() const { return view_; }
     SpriteCache& sprites() { return sprites_; }
     // The colour of the canvas behind everything, and of the bars around it.
@@ -116,6 +130,9 @@ private:
 
     SDL_Renderer* renderer_;
     Log* log_;
+    TextureSerials serials_;
+    DrawList list_;
+    DrawList before_;
     SpriteCache sprites_;
     TextRenderer texts_;
     CanvasView view_;

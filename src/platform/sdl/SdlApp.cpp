@@ -22,7 +22,8 @@ constexpr float kNominalFrame = 1.0f / 60.0f;
 // back (a virtual display, a driver without it); the loop then sleeps to about 60 frames a second.
 constexpr double kBlockingPresent = 0.001;
 constexpr int kPresentSamples = 30;
-constexpr Uint32 kIdleWaitMs = 250;
+// Below the engine's longest frame, so time spent waiting is all counted.
+constexpr Uint32 kIdleWaitMs = 150;
 }  // namespace
 
 struct SdlApp::Impl {
@@ -63,10 +64,9 @@ struct SdlApp::Impl {
     bool ttf = false;
     bool quit = false;
     bool redraw = true;
-    bool wasIdle = false;
     int idleStreak = 0;
     bool paced = true;
-    // The last frame of a game at rest, kept to show again without drawing.
+    // The last frame drawn: each frame draws into it where it changed, then shows it whole.
     SDL_Texture* frameCache = nullptr;
     int cacheW = 0;
     int cacheH = 0;
@@ -86,6 +86,7 @@ struct SdlApp::Impl {
     }
     float fixedStep = 0.0f;
     long presented = 0;
+    long skipped = 0;
     Uint64 lastCounter = 0;
     Uint64 lastPresent = 0;
     // Presents in a row that did not wait for the display.
@@ -101,6 +102,7 @@ SdlApp::~SdlApp() = default;
 Engine& SdlApp::engine() { return impl_->engine; }
 bool SdlApp::quitting() const { return impl_->quit; }
 long SdlApp::presentedFrames() const { return impl_->presented; }
+long SdlApp::unchangedFrames() const { return impl_->skipped; }
 void SdlApp::SetFixedStep(float dt) { impl_->fixedStep = dt; }
 void SdlApp::RequestScreenshot(std::string path) {
     impl_->screenshot = std::move(path);
@@ -309,17 +311,15 @@ bool SdlApp::Frame() {
     Impl& m = *impl_;
     if (m.quit || !m.renderer) return false;
     // One more frame runs after the game turns idle, so first-frame work of what was just
-    // shown is drawn before the loop sleeps.
+    // shown is done before the loop sleeps.
     const bool idleNow = m.fixedStep <= 0.0f && !m.screenshot && m.engine.IsIdle() && !m.input.anyHeld() &&
                          !(m.audio && m.audio->HasWaiting());
     m.idleStreak = idleNow ? m.idleStreak + 1 : 0;
     if (m.idleStreak >= 2 && !m.redraw) {
+        // Nothing moves by itself: wait for input, stepping on the clock now and then so that
+        // what counts down (a dialog's timeout, buttons held back) keeps to real time.
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, kIdleWaitMs)) {
-            m.wasIdle = true;
-            return true;
-        }
-        m.HandleEvent(e);
+        if (SDL_WaitEventTimeout(&e, kIdleWaitMs)) m.HandleEvent(e);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.HandleEvent(e);
@@ -330,42 +330,41 @@ bool SdlApp::Frame() {
     float dt = float(double(now - m.lastCounter) / double(SDL_GetPerformanceFrequency()));
     m.lastCounter = now;
     if (m.fixedStep > 0.0f) dt = m.fixedStep;
-    else if (m.wasIdle) dt = kNominalFrame;  // time spent asleep does not count
-    m.wasIdle = false;
 
     m.UpdateScreenInfo();
-    const bool settled = m.idleStreak >= 2;
     m.engine.Step(dt, in);
     if (m.audio) m.audio->Update();
     if (m.engine.quitRequested()) m.quit = true;
-    // Input that changed nothing (the pointer moving over an idle game) draws nothing: the
-    // window still shows the last frame.
-    if (settled && m.engine.IsIdle() && in.touches.empty() && !in.backPressed && in.wheel == 0.0f && !m.redraw &&
-        !m.screenshot) {
-        m.wasIdle = true;
-        return !m.quit;
-    }
 
-    // A game at rest is drawn once into a kept frame; showing it again (the window was
-    // exposed) copies that frame instead of drawing the scene.
-    const bool still = settled && m.engine.IsIdle() && in.touches.empty() && !in.backPressed && in.wheel == 0.0f;
+    // The frame is recorded, compared with the one before and drawn only where it differs,
+    // into a kept frame of the window's size that is then shown whole.
+    m.scene->Record(m.engine);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
-    const bool cacheFits = m.frameCache && m.cacheW == w && m.cacheH == h;
-    if (still && m.cacheValid && cacheFits && !m.screenshot) {
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_RenderCopy(m.renderer, m.frameCache, nullptr, nullptr);
-    } else if (m.engine.IsIdle() && m.fixedStep <= 0.0f && !m.screenshot && m.KeepFrame(w, h)) {
-        SDL_SetRenderTarget(m.renderer, m.frameCache);
-        m.scene->Draw(m.engine);
-        SDL_SetRenderTarget(m.renderer, nullptr);
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_RenderCopy(m.renderer, m.frameCache, nullptr, nullptr);
-        m.cacheValid = true;
-    } else {
-        m.cacheValid = false;
-        m.scene->Draw(m.engine);
+    const bool kept = m.KeepFrame(w, h);
+    const std::vector<SDL_Rect> damage = kept && m.cacheValid ? m.scene->Damage() : std::vector<SDL_Rect>{SDL_Rect{0, 0, w, h}};
+    if (damage.empty() && !m.redraw && !m.screenshot) {
+        // Nothing changed: nothing is drawn or presented. Without a present to wait for, the
+        // loop keeps to about 60 frames a second by itself.
+        m.scene->EndFrame();
+        ++m.skipped;
+        if (m.fixedStep <= 0.0f && m.paced) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+            if (spent < double(kNominalFrame)) SDL_Delay(Uint32((double(kNominalFrame) - spent) * 1000.0));
+        }
+        return !m.quit;
     }
+    if (kept) {
+        SDL_SetRenderTarget(m.renderer, m.frameCache);
+        m.scene->Execute(m.cacheValid ? &damage : nullptr);
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        m.cacheValid = true;
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_RenderCopy(m.renderer, m.frameCache, nullptr, nullptr);
+    } else {
+        m.scene->Execute(nullptr);
+    }
+    m.scene->EndFrame();
     if (m.screenshot) m.WriteScreenshot();
     const Uint64 beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(m.renderer);

@@ -1,7 +1,8 @@
 // The game window on SDL2: a resizable window titled "Brawlmora" with the 360 x 640 canvas
 // letterboxed into it, mouse, touch and keys turned into the engine's frame input, sound
-// through SDL_mixer, and a frame loop paced by vsync that sleeps until input while the game
-// says nothing animates. This header includes no SDL.
+// through SDL_mixer, and a frame loop paced by vsync that draws only where the frame changed,
+// presents nothing when nothing did, and sleeps until input (stepping on the clock a few
+// times a second) while the game says nothing animates. This header includes no SDL.
 #pragma once
 
 #include <functional>
@@ -55,6 +56,8 @@ public:
     // when the app is destroyed, the audio device when the process ends.
     void Close();
     long presentedFrames() const;
+    // Frames in which nothing changed on screen, so nothing was drawn or presented.
+    long unchangedFrames() const;
 
     // Every frame lasts exactly dt seconds of game time and the loop never sleeps (0: measured).
     void SetFixedStep(float dt);

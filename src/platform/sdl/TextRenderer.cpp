@@ -215,6 +215,11 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize,
     return font;
 }
 
+void TextRenderer::Copy(SDL_Texture* texture, const SDL_FRect& dst) {
+    if (list_) list_->Copy(texture, nullptr, dst);
+    else SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
 TextRenderer::~TextRenderer() {
     for (auto& [text, layout] : cache_) Free(layout);
     if (atlas_) SDL_DestroyTexture(atlas_);
@@ -254,14 +259,14 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& box, float scale, flo
             SDL_SetTextureColorMod(p.texture, 0, 0, 0);
             SDL_SetTextureAlphaMod(p.texture, Uint8(alphaByte * 0.6f));
             const SDL_FRect dst{std::round(box.x) + p.x + off, std::round(box.y) + p.y + off, float(p.w), float(p.h)};
-            SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+            Copy(p.texture, dst);
             SDL_SetTextureColorMod(p.texture, 255, 255, 255);
         }
     }
     for (const Piece& p : layout.pieces) {
         SDL_SetTextureAlphaMod(p.texture, p.outline ? Uint8(alphaByte * 0.85f) : alphaByte);
         const SDL_FRect dst{std::round(box.x) + p.x, std::round(box.y) + p.y, float(p.w), float(p.h)};
-        SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+        Copy(p.texture, dst);
     }
 }
 
@@ -384,6 +389,7 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 SDL_Surface* surface = TTF_RenderUTF8_Blended(f, seg.text.c_str(), colour);
                 if (!surface) return;
                 SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+                if (tex && serials_) serials_->Mark(tex);
                 if (tex) {
                     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                     layout.pieces.push_back(
@@ -397,6 +403,7 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
             if (of && singlePiece && !t.shadow) {
                 if (SDL_Surface* merged = OutlinedSurface(of, font, seg.text, st.color, outline)) {
                     if (SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, merged)) {
+                        if (serials_) serials_->Mark(tex);
                         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                         layout.pieces.push_back(Piece{tex, float(x0 + seg.x - outline), float(y + dy - outline), merged->w,
                                                       merged->h, false});
@@ -529,6 +536,8 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
             SDL_Rect at{1, 1, picture->w, picture->h};
             ok = SDL_BlitSurface(picture, nullptr, padded, &at) == 0 &&
                  SDL_UpdateTexture(atlas_, &slot, padded->pixels, padded->pitch) == 0;
+            // The atlas holds other pixels now: what draws from it has changed.
+            if (serials_) serials_->Mark(atlas_);
             entry.cell = SDL_Rect{slot.x + 1, slot.y + 1, picture->w, picture->h};
             entry.lineWidth = Measure(font, text);
             entry.lineHeight = TTF_FontLineSkip(font);
@@ -567,7 +576,8 @@ void TextRenderer::DrawBatch() {
             v.tex_coord.x *= su;
             v.tex_coord.y *= sv;
         }
-        SDL_RenderGeometry(renderer_, atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        if (list_) list_->Geometry(atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        else SDL_RenderGeometry(renderer_, atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
     }
     batch_.clear();
     batchIndices_.clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Ui.h"
+#include "platform/sdl/DrawList.h"
 
 namespace bm {
 class Log;
@@ -53,6 +54,11 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
+    // Draws into a draw list instead of the renderer, and gives the textures made serials.
+    void Attach(DrawList* list, TextureSerials* serials) {
+        list_ = list;
+        serials_ = serials;
+    }
     // Draws a text element into a pixel rectangle; scale is pixels per layout unit and alpha the
     // opacity of the groups above it.
     void Draw(const Text& text, const SDL_FRect& box, float scale, float alpha);
@@ -81,6 +87,7 @@ private:
         bool used = true;
     };
     std::string KeyOf(const Text& text, const SDL_FRect& box, float scale) const;
+    void Copy(SDL_Texture* texture, const SDL_FRect& dst);
     void Build(Layout& layout, const Text& text, const SDL_FRect& box, float scale);
     void Free(Layout& layout);
 
@@ -104,6 +111,8 @@ private:
     void Quad(const SDL_Rect& cell, float x, float y, SDL_Color colour);
 
     SDL_Renderer* renderer_;
+    DrawList* list_ = nullptr;
+    TextureSerials* serials_ = nullptr;
     FontLibrary fonts_;
     Log* log_;
     std::unordered_map<const Text*, Layout> cache_;
