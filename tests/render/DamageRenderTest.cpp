@@ -101,7 +101,7 @@ TEST(DamageRenderTest, RedrawingOnlyWhatChangedLooksLikeDrawingItAll) {
         FrameInput in;
         if (i % 6 == 0) in.touches.push_back(Touch{1, TouchPhase::Began, Vec2{180, 300}});
         if (i % 6 == 1) in.touches.push_back(Touch{1, TouchPhase::Ended, Vec2{180, 300}});
-        if (i == 100 || i == 220) scene.enemy->curHealth = 1;  // the next hit kills
+        if (i == 100 || i == 220) scene.enemy()->curHealth = 1;  // the next hit kills
         frame(in, i % 7 == 3);
         if (HasFailure()) return;
     }
