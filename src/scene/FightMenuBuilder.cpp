@@ -16,25 +16,30 @@ void BuildFightMenu(GameObject& canvas, GameController& game, FightMenu& menu, c
     panel.Add<Image>(palette::Backdrop);
     Image& box = MakePanel(panel, "FightMenuBox", RectTransform::Centered(280, 550));
     MakeText(box.gameObject(), "FightMenuTitle", RectTransform::At(0, 14, 280, 40), "Menu", Heading(26));
-    const float x = 40, w = 200, h = 54;
-    MakeButton(box.gameObject(), "ResumeButton", RectTransform::At(x, 76, w, h), "Resume", ButtonStyle::Accept,
+    const float x = 40, w = 200, h = 50;
+    const float half = (w - 8) / 2;
+    MakeButton(box.gameObject(), "ResumeButton", RectTransform::At(x, 66, w, h), "Resume", ButtonStyle::Accept,
                [&game] { game.CloseWindow(); });
-    MakeButton(box.gameObject(), "EndFightButton", RectTransform::At(x, 146, w, h), "End Fight", ButtonStyle::Neutral,
+    // The gear screens open over the menu; their back buttons return to it.
+    MakeButton(box.gameObject(), "FightItemsButton", RectTransform::At(x, 128, half, h), "Items", ButtonStyle::Neutral,
+               [&game, win = screens.items] { game.OpenWindow(*win); }, 16);
+    MakeButton(box.gameObject(), "FightShopButton", RectTransform::At(x + half + 8, 128, half, h), "Shop",
+               ButtonStyle::Neutral, [&game, win = screens.shop] { game.OpenWindow(*win); }, 16);
+    MakeButton(box.gameObject(), "EndFightButton", RectTransform::At(x, 190, w, h), "End Fight", ButtonStyle::Neutral,
                [&game, &menu] {
                    game.CloseWindow();
                    if (menu.onSurrender) menu.onSurrender();
                });
-    MakeButton(box.gameObject(), "FightAchievementsButton", RectTransform::At(x, 216, w, h), "Achievements",
+    MakeButton(box.gameObject(), "FightAchievementsButton", RectTransform::At(x, 252, w, h), "Achievements",
                ButtonStyle::Neutral, [&game, win = screens.achievements] { game.OpenWindow(*win); });
-    MakeButton(box.gameObject(), "FightStatisticsButton", RectTransform::At(x, 286, w, h), "Statistics",
+    MakeButton(box.gameObject(), "FightStatisticsButton", RectTransform::At(x, 314, w, h), "Statistics",
                ButtonStyle::Neutral, [&game, win = screens.stats] { game.OpenWindow(*win); });
     // The settings and help screens open over the menu; their back buttons return to it.
-    const float half = (w - 8) / 2;
-    MakeButton(box.gameObject(), "FightSettingsButton", RectTransform::At(x, 356, half, h), "Settings",
+    MakeButton(box.gameObject(), "FightSettingsButton", RectTransform::At(x, 376, half, h), "Settings",
                ButtonStyle::Neutral, [&game, win = screens.settings] { game.OpenWindow(*win); }, 16);
-    MakeButton(box.gameObject(), "FightHelpButton", RectTransform::At(x + half + 8, 356, half, h), "Help",
+    MakeButton(box.gameObject(), "FightHelpButton", RectTransform::At(x + half + 8, 376, half, h), "Help",
                ButtonStyle::Neutral, [&game, win = screens.help] { game.OpenWindow(*win); }, 16);
-    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 426, w, h), "Quit", ButtonStyle::Decline,
+    MakeButton(box.gameObject(), "QuitButton", RectTransform::At(x, 438, w, h), "Quit", ButtonStyle::Decline,
                [&game] {
                    game.CloseWindow();
                    game.CheckQuitGame(0.0f);

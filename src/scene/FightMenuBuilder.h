@@ -1,5 +1,6 @@
 // The in-fight menu: opened by the fight screen's menu button as a full panel, with Resume,
-// End Fight (the surrender question), Achievements, Statistics, Settings, Help and Quit.
+// Items and Shop, End Fight (the surrender question), Achievements, Statistics, Settings, Help
+// and Quit.
 #pragma once
 
 #include <functional>

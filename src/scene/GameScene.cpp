@@ -13,16 +13,20 @@
 #include "screens/battle/PlayerController.h"
 #include "flow/GameController.h"
 #include "model/Session.h"
+#include "screens/items/EquipPanel.h"
 #include "screens/items/ItemSprites.h"
+#include "screens/items/ShopPanel.h"
 #include "screens/items/StonesPopup.h"
 #include "persistence/SocialAPI.h"
 #include "platform/World.h"
 #include "scene/AbilityBarBuilder.h"
 #include "scene/CharacterPanelBuilder.h"
+#include "scene/EquipPanelBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
 #include "scene/ScorePanelBuilder.h"
 #include "scene/SettingsBuilder.h"
+#include "scene/ShopPanelBuilder.h"
 #include "scene/StatsPanelsBuilder.h"
 #include "scene/StonesPopupBuilder.h"
 #include "scene/Widgets.h"
@@ -221,6 +225,14 @@ void BuildHud(GameScene& s, Engine& engine) {
     player.rankDisplay->color = palette::Gold;
     player.rankDisplay->shrinkToFit = true;
     player.rankDisplay->wrap = false;
+    // The item a chest drops, over the monster.
+    enemy.chestItem = &BuildChestItemDisplay(hud, game, s.itemSprites);
+
+    // One tap from the fight to the gear screens (built later, with the other windows).
+    MakeButton(hud, "HudItemsButton", RectTransform::At(12, 574, 120, 48), "Items", ButtonStyle::Neutral,
+               [scene] { scene->game->OpenWindow(*scene->equip); });
+    MakeButton(hud, "HudShopButton", RectTransform::At(228, 574, 120, 48), "Shop", ButtonStyle::Neutral,
+               [scene] { scene->game->OpenWindow(*scene->shop); });
 
     // Frame-rate display, shown only with the scene setting.
     GameObject& fpsBox = MakeObject(hud, "FpsBox", RectTransform::At(12, 552, 100, 24));
@@ -263,7 +275,9 @@ void BuildWindows(GameScene& s, Engine& engine) {
     s.settings = &BuildSettingsPanel(canvas, game);
     game.help = &BuildHelpPanel(canvas, game);
     s.character = &BuildCharacterPanel(canvas, game);
-    const MenuScreens screens{s.achievements, s.statsPanel, s.settings, game.help};
+    s.equip = &BuildEquipPanel(canvas, game, s.itemSprites);
+    s.shop = &BuildShopPanel(canvas, game, s.itemSprites);
+    const MenuScreens screens{s.achievements, s.statsPanel, s.settings, game.help, s.equip, s.shop};
     game.mainMenu = &BuildMainMenu(canvas, game, screens);
     game.classMenu = &BuildClassMenu(canvas, game);
     BuildFightMenu(canvas, game, s.fightMenu, screens);
@@ -385,6 +399,7 @@ std::vector<std::string> GameScene::MissingWiring() const {
         need(e->coinDropper, "enemy.coinDropper");
         need(e->waveToaster, "enemy.waveToaster");
         need(e->enemyToaster, "enemy.enemyToaster");
+        need(e->chestItem, "enemy.chestItem");
     }
     if (const AbilityController* a = g.ability) {
         need(a->game == game, "ability.game");
@@ -396,6 +411,8 @@ std::vector<std::string> GameScene::MissingWiring() const {
     need(statsPanel, "statsPanel");
     need(settings, "settings");
     need(character, "character");
+    need(equip, "equip");
+    need(shop, "shop");
     need(fightMenu.panel, "fightMenu.panel");
     need(bool(fightMenu.onSurrender), "fightMenu.onSurrender");
     need(itemSprites, "itemSprites");

@@ -33,6 +33,8 @@ class SettingsPanel;
 class HelpPanel;
 class StonesPopup;
 class CharacterPanel;
+class EquipPanel;
+class ShopPanel;
 
 // Holds the scene's pieces for as long as the scene lives. The controllers, the main dialog,
 // the stones popup, the menus, the hud and the pause cover are held once, by the game's flow
@@ -62,6 +64,8 @@ public:
     StatsPanel* statsPanel = nullptr;
     SettingsPanel* settings = nullptr;
     CharacterPanel* character = nullptr;
+    EquipPanel* equip = nullptr;
+    ShopPanel* shop = nullptr;
     FightMenu fightMenu;
     ItemSprites* itemSprites = nullptr;
     std::vector<Toaster*> toasters;

@@ -14,6 +14,9 @@ struct MenuScreens {
     Window* stats = nullptr;
     Window* settings = nullptr;
     Window* help = nullptr;
+    // The gear screens; the in-fight menu opens them.
+    Window* items = nullptr;
+    Window* shop = nullptr;
 };
 class MainMenuController;
 class ClassMenuController;

@@ -9,7 +9,7 @@
 #include "screens/ui/GameFlow.h"
 #include "model/Numbers.h"
 #include "model/Session.h"
-#include "screens/items/ItemImageController.h"
+#include "screens/items/ChestItemController.h"
 #include "persistence/SaveData.h"
 #include "platform/Engine.h"
 #include "screens/ui/PopupDialog.h"
@@ -352,7 +352,7 @@ void EnemyController::GenerateChestItem(int32_t chestNum) {
 void EnemyController::ShowChestItem(ItemInfo::Type type) {
     if (!chestItem) return;
     chestItem->SetType(type, 3);
-    chestItem->gameObject().SetActive(true);
+    chestItem->Show();
 }
 
 void EnemyController::EnemyDead() {

@@ -21,7 +21,7 @@ namespace bm {
 
 class CoinDropper;
 class GameFlow;
-class ItemImageController;
+class ChestItemController;
 class Session;
 class StatusBar;
 class Toaster;
@@ -71,7 +71,7 @@ public:
     Text* enemyNumDisplay = nullptr;
     CoinDropper* coinDropper = nullptr;
     // The picture of the item a chest has just dropped, shown with it; the scene may leave it out.
-    ItemImageController* chestItem = nullptr;
+    ChestItemController* chestItem = nullptr;
     Toaster* waveToaster = nullptr;
     Toaster* enemyToaster = nullptr;
     GameFlow* game = nullptr;

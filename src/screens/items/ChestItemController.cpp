@@ -1,0 +1,39 @@
+#include "screens/items/ChestItemController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screens/items/ItemImageController.h"
+#include "screens/ui/GameFlow.h"
+
+namespace bm {
+
+void ChestItemController::OnEnable() {
+    gameObject().rect.anchoredPosition = {0.0f, 0.0f};
+    if (canvasGroup) canvasGroup->alpha = 1.0f;
+    chestFadeSpeed = RISE_SPEED;
+    chestFadeTime = SHOW_TIME;
+}
+
+void ChestItemController::Update(float dt) {
+    if (chestFadeTime <= 0.0f) return;
+    if (game && game->IsPaused()) return;
+    const float t = chestFadeTime - dt;
+    chestFadeTime = t;
+    if (label) label->color = (int(std::trunc(4.0f * t)) % 2 != 0) ? LABEL_RED : LABEL_WHITE;
+    // Canvas y grows downwards: rising is a smaller y.
+    if (t >= 1.5f) gameObject().rect.anchoredPosition.y -= chestFadeSpeed * dt;
+    if (t < 0.5f && canvasGroup) canvasGroup->alpha = std::max(2.0f * t, 0.0f);
+    if (t <= 0.0f) gameObject().SetActive(false);
+}
+
+void ChestItemController::SetType(ItemInfo::Type type, int quality) {
+    if (itemImage) itemImage->SetType(type, quality);
+}
+
+void ChestItemController::Show() {
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+}
+
+}  // namespace bm
