@@ -20,11 +20,9 @@ int EquipSlotOf(const ItemInfo& item) {
     return slot >= 0 && slot < ItemInfo::NUM_EQUIP ? slot : -1;
 }
 
-std::string Pips(int quality) {
-    std::string s;
-    for (int i = 0; i < quality; ++i) s += "\u25CF";
-    return s;
-}
+// The pictures of qualities 2 to 4 carry their pips; qualities 0 and 1 share one picture, so
+// the slot adds the single pip of quality 1.
+std::string Pips(int quality) { return quality == 1 ? "\u25CF" : ""; }
 
 }  // namespace
 
