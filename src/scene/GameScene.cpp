@@ -218,21 +218,22 @@ void BuildHud(GameScene& s, Engine& engine) {
     BuildCharacterButton(hud, s.session, [scene] {
         if (scene->character) scene->game->OpenWindow(*scene->character);
     });
-    player.levelDisplay = &MakeHudText(hud, "CharacterLevel", RectTransform::At(70, 586, 278, 24), HAlign::Left, 17);
+    player.levelDisplay = &MakeHudText(hud, "CharacterLevel", RectTransform::At(70, 586, 150, 24), HAlign::Left, 17);
     player.levelDisplay->shrinkToFit = true;
     player.levelDisplay->wrap = false;
-    player.rankDisplay = &MakeHudText(hud, "CharacterRank", RectTransform::At(70, 610, 278, 20), HAlign::Left, 13);
+    player.rankDisplay = &MakeHudText(hud, "CharacterRank", RectTransform::At(70, 610, 150, 20), HAlign::Left, 13);
     player.rankDisplay->color = palette::Gold;
     player.rankDisplay->shrinkToFit = true;
     player.rankDisplay->wrap = false;
     // The item a chest drops, over the monster.
     enemy.chestItem = &BuildChestItemDisplay(hud, game, s.itemSprites);
 
-    // One tap from the fight to the gear screens (built later, with the other windows).
-    MakeButton(hud, "HudItemsButton", RectTransform::At(12, 574, 120, 48), "Items", ButtonStyle::Neutral,
-               [scene] { scene->game->OpenWindow(*scene->equip); });
-    MakeButton(hud, "HudShopButton", RectTransform::At(228, 574, 120, 48), "Shop", ButtonStyle::Neutral,
-               [scene] { scene->game->OpenWindow(*scene->shop); });
+    // One tap from the fight to the gear screens (built later, with the other windows), at the
+    // right of the character strip.
+    MakeButton(hud, "HudItemsButton", RectTransform::At(224, 587, 60, 46), "Items", ButtonStyle::Neutral,
+               [scene] { scene->game->OpenWindow(*scene->equip); }, 14);
+    MakeButton(hud, "HudShopButton", RectTransform::At(290, 587, 60, 46), "Shop", ButtonStyle::Neutral,
+               [scene] { scene->game->OpenWindow(*scene->shop); }, 14);
 
     // Frame-rate display, shown only with the scene setting.
     GameObject& fpsBox = MakeObject(hud, "FpsBox", RectTransform::At(12, 552, 100, 24));

@@ -27,7 +27,6 @@ std::string Pips(int quality) { return quality == 1 ? "\u25CF" : ""; }
 }  // namespace
 
 void EquipPanel::Awake() {
-    RegisterOpInt(ITEM_CLICKED, [this](int id) { ItemClicked(id); });
     RegisterOp(SELL_ITEM, [this] { SellItem(); });
     RegisterOp(EQUIP_ITEM, [this] { EquipItem(); });
     RegisterOp(UNEQUIP_ITEM, [this] { UnequipItem(); });
@@ -47,7 +46,7 @@ void EquipPanel::Create() {
         o.rect.anchoredPosition = offset;
         auto* image = o.Get<ItemImageController>();
         if (image) {
-            image->clickListener = &gameObject();
+            image->onPress = [this](int pressed) { ItemClicked(pressed); };
             image->clickParameter = id;
         }
         return image;

@@ -23,7 +23,6 @@ public:
     static constexpr int NUM_INV = 24;
     static constexpr int NUM_SLOTS = NUM_EQUIP + NUM_INV;
     // Dialog callbacks by name.
-    static constexpr const char* ITEM_CLICKED = "ItemClicked";
     static constexpr const char* SELL_ITEM = "SellItem";
     static constexpr const char* EQUIP_ITEM = "EquipItem";
     static constexpr const char* UNEQUIP_ITEM = "UnequipItem";

@@ -25,7 +25,6 @@ void FlushPurchase(Session& s, bool toCloud) {
 }  // namespace
 
 void ShopPanel::Awake() {
-    RegisterOpInt(BUY_ITEM, [this](int id) { BuyItem(id); });
     RegisterOp(CONFIRMED_BUY, [this] { ConfirmedBuy(); });
     RegisterOpBool(DONT_CONFIRM_BUY, [this](bool dontConfirm) { DontConfirmBuy(dontConfirm); });
     RegisterOp(EQUIP_ITEM, [this] { EquipItem(); });
@@ -45,7 +44,7 @@ void ShopPanel::Create() {
             obj.SetName("ShopItem" + std::to_string(shopItems_.size()));
             auto* entry = obj.Get<ShopItemController>();
             if (!entry) continue;
-            entry->clickListener = &gameObject();
+            entry->onBuy = [this](int pressed) { BuyItem(pressed); };
             entry->clickParameter = int(shopItems_.size());
             entry->SetType(ItemInfo::Type(type), quality);
             shopItems_.push_back(entry);

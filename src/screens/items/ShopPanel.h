@@ -21,7 +21,6 @@ class ShopGroupController;
 class ShopPanel : public Window {
 public:
     // Dialog callbacks by name.
-    static constexpr const char* BUY_ITEM = "BuyItem";
     static constexpr const char* CONFIRMED_BUY = "ConfirmedBuy";
     static constexpr const char* DONT_CONFIRM_BUY = "DontConfirmBuy";
     static constexpr const char* EQUIP_ITEM = "EquipItem";
