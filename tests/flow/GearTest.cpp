@@ -66,7 +66,7 @@ protected:
     GameController& game() { return *scene->game; }
     EquipPanel& equip() { return *scene->equip; }
     ShopPanel& shop() { return *scene->shop; }
-    PopupDialog& popup() { return *scene->popup; }
+    PopupDialog& popup() { return *scene->popup(); }
     std::shared_ptr<ItemInfo> Item(T type, int quality, int level = 10) {
         return std::make_shared<ItemInfo>(gs(), session->random(), level, type, quality, 0);
     }
@@ -83,7 +83,7 @@ protected:
         app->RunFrames(1);
         return shown;
     }
-    bool PopupOnTop() { return game().TopWindow() == scene->popup; }
+    bool PopupOnTop() { return game().TopWindow() == scene->popup(); }
     std::string PopupTitle() { return app->TextOf("PopupTitle"); }
     std::string Caption(int button) { return app->IsShown("PopupButton" + std::to_string(button)) ? app->TextOf("PopupButton" + std::to_string(button) + "Text") : ""; }
     // The shop entry of a type and quality.
@@ -640,10 +640,10 @@ TEST_F(GearTest, ALegendaryAlwaysAsksWithoutDontAskAgainThenReadsSold) {
 
 TEST_F(GearTest, AChestDropShowsItsItemBlinkingRisingAndFading) {
     game().EndPause();
-    ChestItemController& chest = *scene->enemy->chestItem;
+    ChestItemController& chest = *scene->enemy()->chestItem;
     ASSERT_FALSE(chest.gameObject().activeSelf());
     const Rect home = chest.gameObject().CanvasRect();
-    scene->enemy->GenerateChestItem(2);
+    scene->enemy()->GenerateChestItem(2);
     ASSERT_TRUE(chest.gameObject().activeInHierarchy());
     ASSERT_TRUE(gs().inv[0]);
     EXPECT_EQ(chest.itemImage->spriteImage->sprite, scene->itemSprites->GetSprite(gs().inv[0]->type, 3));
@@ -676,15 +676,15 @@ TEST_F(GearTest, AChestDropShowsItsItemBlinkingRisingAndFading) {
     EXPECT_NEAR(shown, 3.0f, 0.11f);
     EXPECT_NEAR(home.y - lastY, 150.0f, 10.5f);
     // A second drop starts again from the bottom.
-    scene->enemy->GenerateChestItem(1);
+    scene->enemy()->GenerateChestItem(1);
     app->RunFrames(1, dt);
     EXPECT_NEAR(chest.gameObject().CanvasRect().y, home.y - 10.0f, 0.01f);
 }
 
 TEST_F(GearTest, TheChestDisplayStandsStillWhileThePauseCoverIsUp) {
-    ChestItemController& chest = *scene->enemy->chestItem;
+    ChestItemController& chest = *scene->enemy()->chestItem;
     ASSERT_TRUE(game().IsPaused());
-    scene->enemy->GenerateChestItem(1);
+    scene->enemy()->GenerateChestItem(1);
     app->RunSeconds(5.0f);
     EXPECT_TRUE(chest.gameObject().activeSelf());
     EXPECT_FLOAT_EQ(chest.chestFadeTime, ChestItemController::SHOW_TIME);

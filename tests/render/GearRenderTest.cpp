@@ -122,9 +122,9 @@ TEST_F(GearRenderTest, AChestDropShowsItsPictureWithARedOrWhiteLabelThatFades) {
     scene.game->EndPause();
     session->state.auto_rate = 0.0f;
     Frames(1);
-    ChestItemController& chest = *scene.enemy->chestItem;
+    ChestItemController& chest = *scene.enemy()->chestItem;
     const sdl::RgbaImage before = renderer.Render(engine);
-    scene.enemy->GenerateChestItem(3);
+    scene.enemy()->GenerateChestItem(3);
     Frames(1, 0.1f);  // 2.9 s left: quarter 11, red
     const Rect labelRed = chest.label->gameObject().CanvasRect();
     const sdl::RgbaImage red = Render("chest_red");
