@@ -65,7 +65,10 @@ const browser = await chromium.launch({ executablePath, args: launchArgs });
 let passed = 0;
 let failed = 0;
 const figures = {};
+// BM_WEB_ONLY=regex runs only the tests whose names match (while working on one).
+const only = process.env.BM_WEB_ONLY ? new RegExp(process.env.BM_WEB_ONLY) : null;
 async function test(name, fn) {
+  if (only && !only.test(name)) return;
   try {
     await fn();
     passed++;

@@ -16,6 +16,11 @@ mergeInto(LibraryManager.library, {
     // An image finished loading (or failed) since the frame last asked: draw again.
     loaded: false,
     pending: 0,
+    // Pixels of the kept rasters (and tinted copies), and how many may be kept.
+    rasterPixels: 0,
+    rasterCount: 0,
+    tintedPixels: 0,
+    pixelBudget: 24 * 1024 * 1024,
     font: '',
     clipOn: false,
     // Sound.
@@ -67,23 +72,54 @@ mergeInto(LibraryManager.library, {
       if (r) return r;
       var sprite = BMW.sprites[index];
       if (!sprite) return null;
+      // A raster up to twice as large, of the same shape, serves drawn smaller: a sprite that
+      // shrinks (a dying monster) is not rasterised again at every step.
+      var list = sprite.rasters[stretch ? 1 : 0];
+      for (var i = 0; i < list.length; ++i) {
+        var c0 = list[i];
+        if (c0.width >= w && c0.height >= h && c0.width <= 2 * w && Math.abs(c0.width * h - c0.height * w) <= 0.02 * w * h) {
+          BMW.rasters.set(key, c0);
+          return c0;
+        }
+      }
       var entry = BMW.image(sprite, stretch);
       if (entry.state !== 1) return entry.state < 0 ? -1 : null;
+      if (BMW.rasterPixels > BMW.pixelBudget) {
+        // Past the budget every raster goes; the decoded pictures stay, so the next draws
+        // rasterise again at once.
+        BMW.rasters.clear();
+        BMW.rasterPixels = 0;
+        for (var j = 0; j < BMW.sprites.length; ++j) BMW.sprites[j].rasters = [[], []];
+      }
+      BMW.rasterPixels += w * h;
       var c = document.createElement('canvas');
       c.width = w;
       c.height = h;
       var g = c.getContext('2d');
       g.imageSmoothingQuality = 'high';
       g.drawImage(entry.img, 0, 0, w, h);
+      c.bmId = ++BMW.rasterCount;
       BMW.rasters.set(key, c);
+      sprite.rasters[stretch ? 1 : 0].push(c);
       return c;
     },
-    // The raster multiplied by a colour, its transparency kept.
-    tint: function (key, raster, rgb) {
-      var k = key + '#' + rgb;
+    // The raster multiplied by a colour, its transparency kept. Colours are kept in steps of
+    // 8 per channel (a fading flash then makes a dozen copies, not a hundred), and all copies
+    // go when they pass a pixel budget.
+    tint: function (raster, rgb) {
+      var q = function (v) {
+        return v >= 252 ? 255 : (v + 4) & 0xf8;
+      };
+      rgb = (q((rgb >> 16) & 255) << 16) | (q((rgb >> 8) & 255) << 8) | q(rgb & 255);
+      if (rgb === 0xffffff) return raster;
+      var k = raster.bmId + '#' + rgb;
       var t = BMW.tinted.get(k);
       if (t) return t;
-      if (BMW.tinted.size > 600) BMW.tinted.clear();
+      if (BMW.tintedPixels > BMW.pixelBudget / 2) {
+        BMW.tinted.clear();
+        BMW.tintedPixels = 0;
+      }
+      BMW.tintedPixels += raster.width * raster.height;
       t = document.createElement('canvas');
       t.width = raster.width;
       t.height = raster.height;
@@ -313,7 +349,7 @@ mergeInto(LibraryManager.library, {
 
   bmw_sprite_define__deps: ['$BMW'],
   bmw_sprite_define: function (svg) {
-    BMW.sprites.push({ svg: UTF8ToString(svg), images: [null, null] });
+    BMW.sprites.push({ svg: UTF8ToString(svg), images: [null, null], rasters: [[], []] });
     return BMW.sprites.length - 1;
   },
 
@@ -332,7 +368,15 @@ mergeInto(LibraryManager.library, {
     var key = index + '|' + w + '|' + h + '|' + stretch;
     var r = BMW.rasters.get(key);
     if (!r || a <= 0) return;
-    if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(key, r, rgb & 0xffffff);
+    if (r.width !== w || r.height !== h) {
+      // A larger raster stands in: the part asked for, in its pixels.
+      var fx = r.width / w, fy = r.height / h;
+      sx *= fx;
+      sw *= fx;
+      sy *= fy;
+      sh *= fy;
+    }
+    if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(r, rgb & 0xffffff);
     var ctx = BMW.ctx;
     ctx.globalAlpha = a;
     if (angle === 0 && !flip) {
@@ -362,7 +406,7 @@ mergeInto(LibraryManager.library, {
     if (index >= 0) {
       r = BMW.rasters.get(key);
       if (!r) return;
-      if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(key, r, rgb & 0xffffff);
+      if ((rgb & 0xffffff) !== 0xffffff) r = BMW.tint(r, rgb & 0xffffff);
     }
     ctx.save();
     ctx.beginPath();
