@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/Career.h"
 #include "tools/SvgPlot.h"
 
@@ -92,7 +94,9 @@ std::string Slurp(const std::filesystem::path& p) {
 // Two short careers written to a folder; the same seed plays the same careers whatever the
 // number of threads.
 TEST(CareerReportTest, WritesTheReportAndASeedReproducesItOnAnyNumberOfThreads) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / "brawlmora-career-test";
+    // A folder of this process's own: other test runs may be going on beside this one.
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("brawlmora-career-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     CareerOptions o;
     o.classes = {PC::WARRIOR, PC::CLERIC};
