@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     int stuck = 0, faulty = 0, reached = 0, died = 0, surrendered = 0, completed = 0;
+    int stonesBought = 0, stonesUsed = 0, prepBacks = 0;
     double gameSeconds = 0.0;
     int64_t bestScore = 0;
     for (int n = 1; n <= args.attempts; ++n) {
@@ -238,6 +239,9 @@ int main(int argc, char** argv) {
         surrendered += r.end == AttemptReport::End::SURRENDERED;
         completed += r.end == AttemptReport::End::COMPLETED;
         if (r.score > bestScore) bestScore = r.score;
+        stonesBought += r.stonesBought;
+        stonesUsed += r.stonesUsed;
+        prepBacks += r.prepBacks;
         std::printf(
             "attempt %d: %-7s %-9s %-11s %-16s kills %d level %d coins %lld score %lld rank %d -> %d (rank exp %lld -> "
             "%lld) time %s\n",
@@ -275,6 +279,8 @@ int main(int argc, char** argv) {
                 "%d stuck, %d with faults; best score %lld; game time %s in %.2f s\n",
                 args.attempts, reached, died, surrendered, completed, stuck, faulty, (long long)bestScore,
                 Clock(gameSeconds).c_str(), wall);
+    std::printf("stones: %d bought, %d used; %d times back from the preparation screen\n", stonesBought, stonesUsed,
+                prepBacks);
     std::string ranks;
     for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
         const auto& s = game.session->stats.GetStats(pc);

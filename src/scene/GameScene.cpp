@@ -16,6 +16,7 @@
 #include "screens/items/EquipPanel.h"
 #include "screens/items/ItemSprites.h"
 #include "screens/items/ShopPanel.h"
+#include "screens/items/PrepPanel.h"
 #include "screens/items/StonesPopup.h"
 #include "persistence/SocialAPI.h"
 #include "platform/World.h"
@@ -24,6 +25,7 @@
 #include "scene/EquipPanelBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/PopupBuilder.h"
+#include "scene/PrepPanelBuilder.h"
 #include "scene/ScorePanelBuilder.h"
 #include "scene/SettingsBuilder.h"
 #include "scene/ShopPanelBuilder.h"
@@ -285,7 +287,8 @@ void BuildWindows(GameScene& s, Engine& engine) {
     PlayerController* player = game.player;
     s.fightMenu.onSurrender = [player] { player->CheckSurrender(); };
     player->scorePanel = &BuildScorePanel(canvas, game);
-    BuildStonesPopup(canvas, game, s.itemSprites);
+    StonesPopup& stones = BuildStonesPopup(canvas, game, s.itemSprites);
+    player->prepPanel = &BuildPrepPanel(canvas, game, &stones, s.itemSprites);
     // The dialog comes last so it opens above everything.
     game.mainPopup = &BuildPopupDialog(canvas, &game, s.itemSprites);
     // The games-service front tells of a rejected sign-in in the main dialog.
@@ -349,6 +352,7 @@ ClassMenuController* GameScene::classMenu() const { return dynamic_cast<ClassMen
 HelpPanel* GameScene::help() const { return game->help; }
 GameObject* GameScene::hud() const { return game->hud; }
 GameObject* GameScene::pauseCover() const { return game->pauseCover; }
+PrepPanel* GameScene::prep() const { return dynamic_cast<PrepPanel*>(game->player->prepPanel); }
 
 std::vector<std::string> GameScene::MissingWiring() const {
     std::vector<std::string> missing;
@@ -388,6 +392,7 @@ std::vector<std::string> GameScene::MissingWiring() const {
         need(p->battleSounds.size() == 6, "player.battleSounds");
         need(p->playerClassImages.size() == 4, "player.playerClassImages");
         need(score(), "player.scorePanel");
+        need(prep(), "player.prepPanel");
     }
     if (const EnemyController* e = g.enemy) {
         need(e->game == game, "enemy.game");

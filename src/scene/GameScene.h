@@ -35,6 +35,7 @@ class StonesPopup;
 class CharacterPanel;
 class EquipPanel;
 class ShopPanel;
+class PrepPanel;
 
 // Holds the scene's pieces for as long as the scene lives. The controllers, the main dialog,
 // the stones popup, the menus, the hud and the pause cover are held once, by the game's flow
@@ -58,6 +59,7 @@ public:
     HelpPanel* help() const;
     GameObject* hud() const;
     GameObject* pauseCover() const;
+    PrepPanel* prep() const;
 
     // The screens the menus open.
     AchievementsPanel* achievements = nullptr;

@@ -9,6 +9,8 @@
 #include "model/Numbers.h"
 #include "model/Ranks.h"
 #include "model/Session.h"
+#include "screens/items/PrepPanel.h"
+#include "screens/items/ShopItemController.h"
 #include "screens/items/StonesPopup.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -169,6 +171,8 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     skipTaps_ = 0;
     tapCredit_ = 0.0;
     triedBuy_ = packChosen_ = noRevival_ = false;
+    prepBuying_ = prepPack_ = 0;
+    prepBackedOut_ = checkStones_ = false;
     restartedAtScore_ = false;
     scoreOnce_ = endSeen_ = false;
     rankDialogs_ = abilityDialogs_ = 0;
@@ -364,6 +368,20 @@ void Bot::Act(AttemptReport& r) {
         Press(wantSurrender_ ? "EndFightButton" : "ResumeButton");
         return;
     }
+    if (scene_->prep() && top == scene_->prep()) {
+        Prepare(r);
+        return;
+    }
+    if (game.stonesPopup && top == game.stonesPopup && prepBuying_ > 0) {
+        // Stones for the preparation: the largest pack the gems pay for.
+        const int64_t gems = scene_->session.stats.gems;
+        int pack = 0;
+        for (int b = 0; b < int(PrepPanel::STONE_PRICES.size()); ++b)
+            if (gems >= int64_t(PrepPanel::STONE_PRICES[size_t(b)]) * 10) pack = b;
+        prepBuying_ = 0;
+        if (Press("StonesPack" + std::to_string(pack))) prepPack_ = PrepPanel::STONE_MULTIPLIER[size_t(pack)];
+        return;
+    }
     if (game.stonesPopup && top == game.stonesPopup) {
         // The revival packs: the smallest one, once; otherwise leave.
         if (triedBuy_ && !packChosen_ && Press("StonesPack0")) packChosen_ = true;
@@ -374,9 +392,60 @@ void Bot::Act(AttemptReport& r) {
     if (!Press(top->gameObject().name() + "BackButton") && hands_.back) hands_.back();
 }
 
+void Bot::Prepare(AttemptReport& r) {
+    const GameStatistics& stats = scene_->session.stats;
+    const GameState& gs = scene_->session.state;
+    const auto& entries = scene_->prep()->entries();
+    const auto button = [](int kind) {
+        return "PrepPanel/PrepStones/PrepStone" + std::to_string(kind) + "/ShopItemBuyButton";
+    };
+    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+        if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] <= 0) continue;
+        if (size_t(k) <= entries.size() && entries[size_t(k - 1)]->buyText &&
+            entries[size_t(k - 1)]->buyText->text != "USE")
+            Fault(r, "a stone in stock does not offer USE: " + entries[size_t(k - 1)]->buyText->text);
+        Press(button(k));
+        return;
+    }
+    // Spare gems (more than a revival pack and a stone would cost) buy a pack of a kind that
+    // has run out.
+    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+        if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] > 0 || stats.gems < 1750) continue;
+        if (Press(button(k))) prepBuying_ = k;
+        return;
+    }
+    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k)
+        if (gs.stonesActive[size_t(k)] && size_t(k) <= entries.size() && entries[size_t(k - 1)]->status &&
+            entries[size_t(k - 1)]->status->text != "Ready")
+            Fault(r, "an active stone reads \"" + entries[size_t(k - 1)]->status->text + "\" instead of Ready");
+    // Now and then a player changes their mind: back to the class menu (the stones come back).
+    if (!prepBackedOut_ && ++prepScreens_ % 5 == 0) {
+        prepBackedOut_ = true;
+        ++r.prepBacks;
+        if (prepScreens_ % 10 == 0 && hands_.back) hands_.back();
+        else Press("PrepPanelBackButton");
+        return;
+    }
+    if (Press("PrepStartButton")) {
+        for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) r.stonesUsed += gs.stonesActive[size_t(k)];
+        checkStones_ = true;
+    }
+}
+
 void Bot::Fight(AttemptReport& r) {
     GameScene& s = *scene_;
     if (!fighting_) return;  // Observe notes the start of the fight
+    if (checkStones_) {
+        // The fight shows an indicator for every stone that is on.
+        checkStones_ = false;
+        const GameState& gs = s.session.state;
+        for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+            const GameObject* o = engine_->Find("StoneIndicator" + std::to_string(k));
+            if (gs.stonesActive[size_t(k)] != (o && o->activeSelf()))
+                Fault(r, "stone " + std::to_string(k) + (gs.stonesActive[size_t(k)] ? " is on without" : " is off with") +
+                             " its indicator");
+        }
+    }
     if (s.pauseCover() && s.pauseCover()->activeInHierarchy()) {
         Press("PauseCover");
         return;
@@ -487,6 +556,13 @@ void Bot::AnswerDialog(AttemptReport& r) {
             button = revive ? 2 : 0;
             drink = revive;
         }
+    } else if (prepPack_ > 0 && (title == "Buy Confirmation" || title == "Not Enough Gems")) {
+        // Stones for the preparation: bought when the gems suffice.
+        if (Press(title == "Buy Confirmation" ? "PopupButton2" : "PopupButton1")) {
+            if (title == "Buy Confirmation") r.stonesBought += prepPack_;
+            prepPack_ = 0;
+        }
+        return;
     } else if (title == "Buy Confirmation") {
         button = revive ? 2 : 0;
         if (button == 0) noRevival_ = true;

@@ -120,6 +120,11 @@ struct AttemptReport {
     int wildPresses = 0;
     // The game asked to quit (a "Yes" to the exit question); it was started again.
     int quits = 0;
+    // The preparation screen: stones bought in packs, stones still on when the fight began,
+    // and the times the bot went back to the class menu from it.
+    int stonesBought = 0;
+    int stonesUsed = 0;
+    int prepBacks = 0;
     bool reachedScore = false;
     bool backToMenu = false;
     // Why the attempt was given up; empty when it ran to the main menu.
@@ -175,6 +180,9 @@ private:
     void Fight(AttemptReport& r);
     void AnswerDialog(AttemptReport& r);
     void ReadScore(AttemptReport& r);
+    // The preparation screen: every stone in stock on, a pack bought with spare gems, now and
+    // then back to the class menu, else the fight.
+    void Prepare(AttemptReport& r);
     // Every text shown: no placeholder left unfilled, no colour tag left open.
     void ScanTexts(AttemptReport& r);
     // The fight's captions against the state they show (coins, bars, position).
@@ -224,6 +232,14 @@ private:
     bool triedBuy_ = false;
     bool packChosen_ = false;
     bool noRevival_ = false;
+    // The preparation screen: a pack is being chosen for this kind, the pack size waiting for
+    // its confirmation, the screens seen so far (every fifth is left backwards), the indicators
+    // to check once the fight shows.
+    int prepBuying_ = 0;
+    int prepPack_ = 0;
+    int prepScreens_ = 0;
+    bool prepBackedOut_ = false;
+    bool checkStones_ = false;
     // Restarts: fight time of the last one, one on the score screen done.
     double lastRestart_ = 0.0;
     bool restartedAtScore_ = false;
