@@ -399,7 +399,7 @@ void Bot::Prepare(AttemptReport& r) {
     const auto button = [](int kind) {
         return "PrepPanel/PrepStones/PrepStone" + std::to_string(kind) + "/ShopItemBuyButton";
     };
-    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+    for (int k = 1; options_.useStones && k <= PrepPanel::NUM_STONES; ++k) {
         if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] <= 0) continue;
         if (size_t(k) <= entries.size() && entries[size_t(k - 1)]->buyText &&
             entries[size_t(k - 1)]->buyText->text != "USE")
@@ -409,7 +409,7 @@ void Bot::Prepare(AttemptReport& r) {
     }
     // Spare gems (more than a revival pack and a stone would cost) buy a pack of a kind that
     // has run out.
-    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+    for (int k = 1; options_.useStones && k <= PrepPanel::NUM_STONES; ++k) {
         if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] > 0 || stats.gems < 1750) continue;
         if (Press(button(k))) prepBuying_ = k;
         return;

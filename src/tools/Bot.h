@@ -108,7 +108,7 @@ struct AttemptReport {
     int abilityPresses = 0;
     int revivals = 0;
     // What the attempt bought and spent: coins on gear, items bought, legendary items owned at
-    // its end, stone packs bought and stones used.
+    // its end, stones bought (in packs) and stones still on when the fight began.
     int64_t coinsSpent = 0;
     int itemsBought = 0;
     int legendariesOwned = 0;
@@ -120,10 +120,7 @@ struct AttemptReport {
     int wildPresses = 0;
     // The game asked to quit (a "Yes" to the exit question); it was started again.
     int quits = 0;
-    // The preparation screen: stones bought in packs, stones still on when the fight began,
-    // and the times the bot went back to the class menu from it.
-    int stonesBought = 0;
-    int stonesUsed = 0;
+    // The times the bot went back to the class menu from the preparation screen.
     int prepBacks = 0;
     bool reachedScore = false;
     bool backToMenu = false;
