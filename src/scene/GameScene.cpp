@@ -428,10 +428,10 @@ std::vector<std::string> GameScene::MissingWiring() const {
 
 bool GameScene::IsIdle() const {
     // Nothing moves while the fight stands still under its cover with only a still window on
-    // top: no toast on show or waiting, no window that animates, no coin still flying.
+    // top: no toast counting down or waiting, no window that animates, no coin still flying.
     if (!game || !game->IsPaused()) return false;
     for (const Toaster* t : toasters)
-        if (t && (t->timeRemaining() > 0.0f || !t->pending().empty())) return false;
+        if (t && t->Animates()) return false;
     if (const Window* top = game->TopWindow(); top && top->Animates()) return false;
     if (game->dynamicItems)
         for (auto& ch : game->dynamicItems->children())

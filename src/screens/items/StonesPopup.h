@@ -24,7 +24,8 @@ public:
     StonesPopup() { fullPanel = false; }
     // Like a press beside it: whoever opened it hears that no pack was chosen.
     void OnBack() override { ExitDialog(); }
-    bool Animates() const override { return true; }
+    // Nothing on it moves by itself.
+    bool Animates() const override { return false; }
 
     // Layout, supplied by the scene.
     Text* gemsDisplay = nullptr;

@@ -40,7 +40,9 @@ public:
     // The back key closes the dialog only when it may be dismissed without a choice.
     void OnBack() override;
     // A dialog fades in, counts down its timeout and holds its buttons back.
-    bool Animates() const override { return true; }
+    // Only its fade-in moves; its timeout and held-back buttons count on the game's clock, which
+    // runs on while the window waits for input.
+    bool Animates() const override { return fadeGroup && fadeElapsed_ < fadeInTime; }
 
     // Layout, supplied by the scene.
     GameObject* closeX = nullptr;

@@ -21,7 +21,18 @@ void Toaster::SetColor(Color color) {
 }
 
 void Toaster::SetAlpha(float a) {
+    shownAlpha_ = a;
     if (canvasGroup) canvasGroup->alpha = a;
+}
+
+bool Toaster::Animates() const {
+    // Hidden (a panel covers the fight), it neither updates nor shows.
+    if (!gameObject().activeInHierarchy()) return false;
+    if (!started_ || !pending_.empty()) return true;
+    if (timeRemaining_ <= 0.0f) return false;
+    if (!(game && game->IsPaused())) return true;
+    const long sixth = long(std::floor(timeRemaining_ * 6.0f));
+    return shownAlpha_ != (sixth % 2 != 0 ? 0.7f : 1.0f);
 }
 
 void Toaster::Update(float dt) {

@@ -35,6 +35,10 @@ public:
 
     const std::deque<std::string>& pending() const { return pending_; }
     float timeRemaining() const { return timeRemaining_; }
+    // True while the banner changes by itself: a toast waits, or the one on show counts down
+    // (it stands still while the fight is paused, once its opacity is set). A hidden banner
+    // changes nothing.
+    bool Animates() const;
 
 private:
     void SetAlpha(float a);
@@ -42,6 +46,7 @@ private:
     std::deque<std::string> pending_;
     float timeRemaining_ = 0.0f;
     bool started_ = false;
+    float shownAlpha_ = -1.0f;
 };
 
 }  // namespace bm
