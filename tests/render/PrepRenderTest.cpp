@@ -14,6 +14,7 @@
 #include "screens/items/PrepPanel.h"
 #include "screens/items/ShopItemController.h"
 #include "screens/items/StonesPopup.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 namespace {
@@ -64,6 +65,18 @@ TEST(PrepRenderTest, StonesWithTheirButtonsAndPrices) {
     frames(30);
     if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/prep_packs.png");
     EXPECT_EQ(scene.game->TopWindow(), scene.game->stonesPopup);
+
+    // The confirmation shows the stone and the gem price.
+    scene.stonesPopup()->ButtonClicked(0);
+    frames(30);
+    if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/prep_confirm.png");
+    ASSERT_EQ(scene.game->TopWindow(), scene.popup());
+    const sdl::RgbaImage confirm = renderer.Render(engine);
+    const GameObject* picture = scene.popup()->image;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->activeInHierarchy());
+    // The Stone of Riches is gold on the dark dialog.
+    EXPECT_GT(test::CountNear(confirm, picture->CanvasRect(), Color::Hex(0xE0B03A), 60), 30);
 }
 
 }  // namespace
