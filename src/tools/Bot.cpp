@@ -173,6 +173,7 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     triedBuy_ = packChosen_ = noRevival_ = false;
     prepBuying_ = prepPack_ = 0;
     prepBackedOut_ = checkStones_ = false;
+    prepStonesAtBack_ = -1;
     restartedAtScore_ = false;
     scoreOnce_ = endSeen_ = false;
     rankDialogs_ = abilityDialogs_ = 0;
@@ -399,6 +400,18 @@ void Bot::Prepare(AttemptReport& r) {
     const auto button = [](int kind) {
         return "PrepPanel/PrepStones/PrepStone" + std::to_string(kind) + "/ShopItemBuyButton";
     };
+    int held = 0, stock = 0;
+    for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) {
+        stock += stats.stones[size_t(k)];
+        held += stats.stones[size_t(k)] + int(gs.stonesActive[size_t(k)]);
+    }
+    if (prepStonesAtBack_ >= 0) {
+        // Back on the screen after going back from it: every stone that was on is in stock again.
+        if (stock != prepStonesAtBack_)
+            Fault(r, "going back left " + std::to_string(stock) + " stones in stock of " +
+                         std::to_string(prepStonesAtBack_));
+        prepStonesAtBack_ = -1;
+    }
     for (int k = 1; options_.useStones && k <= PrepPanel::NUM_STONES; ++k) {
         if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] <= 0) continue;
         if (size_t(k) <= entries.size() && entries[size_t(k - 1)]->buyText &&
@@ -419,10 +432,11 @@ void Bot::Prepare(AttemptReport& r) {
             entries[size_t(k - 1)]->status->text != "Ready")
             Fault(r, "an active stone reads \"" + entries[size_t(k - 1)]->status->text + "\" instead of Ready");
     // Now and then a player changes their mind: back to the class menu (the stones come back).
-    if (!prepBackedOut_ && ++prepScreens_ % 5 == 0) {
+    if (!prepBackedOut_ && ++prepScreens_ % 5 == 2) {
         prepBackedOut_ = true;
+        prepStonesAtBack_ = held;
         ++r.prepBacks;
-        if (prepScreens_ % 10 == 0 && hands_.back) hands_.back();
+        if (prepScreens_ % 10 == 7 && hands_.back) hands_.back();
         else Press("PrepPanelBackButton");
         return;
     }

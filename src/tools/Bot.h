@@ -230,13 +230,15 @@ private:
     bool packChosen_ = false;
     bool noRevival_ = false;
     // The preparation screen: a pack is being chosen for this kind, the pack size waiting for
-    // its confirmation, the screens seen so far (every fifth is left backwards), the indicators
-    // to check once the fight shows.
+    // its confirmation, the screens seen so far (the second and every fifth after it are left
+    // backwards), the indicators to check once the fight shows.
     int prepBuying_ = 0;
     int prepPack_ = 0;
     int prepScreens_ = 0;
     bool prepBackedOut_ = false;
     bool checkStones_ = false;
+    // Stones in stock and on when the bot went back; all of them in stock at the next showing.
+    int prepStonesAtBack_ = -1;
     // Restarts: fight time of the last one, one on the score screen done.
     double lastRestart_ = 0.0;
     bool restartedAtScore_ = false;
