@@ -251,6 +251,24 @@ for (const [w, h] of [[360, 640], [412, 915]]) {
   await context.close();
 }
 
+// ---- quitting -----------------------------------------------------------------------------
+
+await test('Quit closes the game with its progress saved, and a tap starts it again', async () => {
+  const { context, page } = await phone(360, 640);
+  await page.goto(`${base}/?seed=3&nosw`);
+  await waitShown(page, 'MainMenu');
+  await tap(page, 'MainMenu/QuitButton');
+  await waitShown(page, 'PopupDialog');
+  expect((await bm(page, 'textOf', 'PopupTitle')) === 'Save progress and exit?', 'no quit question');
+  await tap(page, 'PopupButton2');
+  await waitFor(page, () => getComputedStyle(document.getElementById('closed')).display !== 'none', null, 'the closed note');
+  await shot(page, 'quit-closed.png');
+  await page.waitForTimeout(600);
+  await page.touchscreen.tap(180, 320);
+  await waitShown(page, 'MainMenu');
+  await context.close();
+});
+
 // ---- a store that refuses --------------------------------------------------------------------
 
 await test('a refusing store is told once and the game plays on', async () => {
