@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
                 "%d stuck, %d with faults; best score %lld; game time %s in %.2f s\n",
                 args.attempts, reached, died, surrendered, completed, stuck, faulty, (long long)bestScore,
                 Clock(gameSeconds).c_str(), wall);
-    std::printf("stones: %d bought, %d used; %d times back from the preparation screen\n", stonesBought, stonesUsed,
+    std::printf("stones: %d bought, %d used; back from the preparation screen: %d\n", stonesBought, stonesUsed,
                 prepBacks);
     std::string ranks;
     for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
