@@ -230,6 +230,9 @@ int main(int argc, char** argv) {
     int stonesBought = 0, stonesUsed = 0, prepBacks = 0;
     double gameSeconds = 0.0;
     int64_t bestScore = 0;
+    int64_t coinsSpent = 0;
+    int itemsBought = 0;
+    int legendaries = 0;
     for (int n = 1; n <= args.attempts; ++n) {
         const PC pc = args.classes[size_t(n - 1) % args.classes.size()];
         AttemptReport r = game.bot->PlayAttempt(pc, args.mode);
@@ -242,12 +245,17 @@ int main(int argc, char** argv) {
         stonesBought += r.stonesBought;
         stonesUsed += r.stonesUsed;
         prepBacks += r.prepBacks;
+        coinsSpent += r.coinsSpent;
+        itemsBought += r.itemsBought;
+        legendaries = std::max(legendaries, r.legendariesOwned);
         std::printf(
             "attempt %d: %-7s %-9s %-11s %-16s kills %d level %d coins %lld score %lld rank %d -> %d (rank exp %lld -> "
             "%lld) time %s\n",
             n, bm::GameState::PlayerClassName(r.playerClass).c_str(), ModeName(r.mode), bm::ToString(r.end).c_str(),
             Where(r).c_str(), r.kills, r.level, (long long)r.coins, (long long)r.score, r.rankBefore, r.rankAfter,
             (long long)r.rankXpBefore, (long long)r.rankXpAfter, Clock(r.seconds).c_str());
+        std::printf("  gear: %d items bought for %lld coins, %d legendary items owned\n", r.itemsBought,
+                    (long long)r.coinsSpent, r.legendariesOwned);
         for (const auto& note : r.notes) std::printf("  note: %s\n", note.c_str());
         for (const auto& fault : r.faults) std::printf("  FAULT: %s\n", fault.c_str());
         if (args.verbose) {
@@ -281,6 +289,8 @@ int main(int argc, char** argv) {
                 Clock(gameSeconds).c_str(), wall);
     std::printf("stones: %d bought, %d used; back from the preparation screen: %d\n", stonesBought, stonesUsed,
                 prepBacks);
+    std::printf("gear: %lld coins spent, %d items bought, at most %d legendary items owned at an attempt's end\n",
+                (long long)coinsSpent, itemsBought, legendaries);
     std::string ranks;
     for (PC pc : {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC}) {
         const auto& s = game.session->stats.GetStats(pc);

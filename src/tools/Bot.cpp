@@ -9,8 +9,11 @@
 #include "model/Numbers.h"
 #include "model/Ranks.h"
 #include "model/Session.h"
+#include "screens/items/EquipPanel.h"
 #include "screens/items/PrepPanel.h"
+#include "screens/items/ShopGroupController.h"
 #include "screens/items/ShopItemController.h"
+#include "screens/items/ShopPanel.h"
 #include "screens/items/StonesPopup.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -50,6 +53,21 @@ std::string ClassButton(PC pc) { return GameState::PlayerClassName(pc) + "Button
 constexpr double kCaptionLag = 3.0;
 
 bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+// What an item is worth to the bot: a legendary item more than anything else, otherwise its coin
+// value at its item level, a little less without the extra attribute of the first quality.
+double Worth(const ItemInfo* item) {
+    if (!item) return 0.0;
+    if (item->quality == ItemInfo::QUALITY_LEGENDARY) return 1e30;
+    const double value = double(item->GetCoinValue(float(item->attrib_levels[0])));
+    return item->quality == 0 ? 0.9 * value : value;
+}
+
+// An offer costs what an item of the middle of its level range is worth; a roll may come out
+// lower. Bought only when it is clearly better than what is worn.
+constexpr double kUpgradeMargin = 1.5;
+// Looks the bot may spend in the shop on one visit.
+constexpr int kShopLooks = 400;
 
 }  // namespace
 
@@ -250,6 +268,8 @@ void Bot::Observe(AttemptReport& r) {
     if (!fighting_ && !top && gs.gameMode != GM::NONE && gs.playerClass != PC::NONE) {
         fighting_ = true;
         fightStart_ = lastRestart_ = now_;
+        nextShop_ = now_ + options_.shopEverySeconds;
+        gear_ = Gear::NONE;
         r.playerClass = gs.playerClass;
         r.mode = gs.gameMode;
         r.rankBefore = gs.rank;
@@ -280,6 +300,9 @@ void Bot::Observe(AttemptReport& r) {
         r.level = gs.level;
         r.coins = gs.coins;
         r.gems = scene_->session.stats.gems;
+        r.legendariesOwned = 0;
+        for (const auto& it : gs.equip) r.legendariesOwned += it && it->quality == ItemInfo::QUALITY_LEGENDARY;
+        for (const auto& it : gs.inv) r.legendariesOwned += it && it->quality == ItemInfo::QUALITY_LEGENDARY;
         if (!scoreOnce_ && !endSeen_)
             Fault(r, "the score screen opened without a death, surrender or completed mode");
         scoreOnce_ = true;
@@ -330,7 +353,16 @@ void Bot::Act(AttemptReport& r) {
         return;
     }
     if (top == scene_->popup()) {
+        if (gear_ != Gear::NONE && AnswerGearDialog(r)) return;
         AnswerDialog(r);
+        return;
+    }
+    if (top == scene_->equip) {
+        UseItems(r);
+        return;
+    }
+    if (top == scene_->shop) {
+        UseShop(r);
         return;
     }
     if (top == scene_->score()) {
@@ -474,6 +506,7 @@ void Bot::Fight(AttemptReport& r) {
         Press("MenuButton");
         return;
     }
+    if (GoShopping(r)) return;
     tapCredit_ += double(options_.frameTime) * double(options_.tapsPerSecond);
     if (tapCredit_ < 1.0) return;
     tapCredit_ -= 1.0;
@@ -496,6 +529,152 @@ void Bot::Fight(AttemptReport& r) {
         TapAt(button->ScaledCanvasRect().Center());
         ++r.abilityPresses;
     }
+}
+
+bool Bot::GoShopping(AttemptReport& r) {
+    (void)r;
+    if (!options_.shop) return false;
+    // Back in the fight on some other way (a wild press): the visit is over.
+    if (gear_ == Gear::ITEMS || gear_ == Gear::SHOP) gear_ = Gear::NONE;
+    if (gear_ == Gear::TO_SHOP) {
+        gear_ = Gear::NONE;
+        if (!Press("HudShopButton")) return false;
+        gear_ = Gear::SHOP;
+        shopLooks_ = 0;
+        return true;
+    }
+    if (now_ < nextShop_) return false;
+    nextShop_ = now_ + options_.shopEverySeconds;
+    if (!Press("HudItemsButton")) return false;
+    gear_ = Gear::ITEMS;
+    return true;
+}
+
+void Bot::UseItems(AttemptReport& r) {
+    (void)r;
+    if (gear_ != Gear::ITEMS) {
+        Press("EquipPanelBackButton");
+        return;
+    }
+    const GameState& gs = scene_->session.state;
+    // Whatever is better than what is worn goes on, one item a look.
+    for (size_t i = 0; i < gs.inv.size(); ++i) {
+        const ItemInfo* it = gs.inv[i].get();
+        const int slot = it ? int(it->type) - 1 : -1;
+        if (slot < 0 || slot >= ItemInfo::NUM_EQUIP) continue;
+        if (Worth(it) > Worth(gs.equip[size_t(slot)].get())) {
+            Press("InvSlot" + std::to_string(i));
+            return;
+        }
+    }
+    // The rest is sold, but for artifacts, which cannot be.
+    for (const auto& it : gs.inv) {
+        if (it && !it->isArtifact()) {
+            Press("SellAllButton");
+            return;
+        }
+    }
+    if (Press("EquipPanelBackButton")) gear_ = Gear::TO_SHOP;
+}
+
+void Bot::UseShop(AttemptReport& r) {
+    (void)r;
+    const ShopPanel& shop = *scene_->shop;
+    if (gear_ != Gear::SHOP || ++shopLooks_ > kShopLooks) {
+        if (Press("ShopPanelBackButton")) gear_ = Gear::NONE;
+        return;
+    }
+    const GameState& gs = scene_->session.state;
+    const int64_t gems = scene_->session.stats.gems;
+    const bool room = std::any_of(gs.inv.begin(), gs.inv.end(), [](const auto& it) { return !it; });
+    const auto& entries = shop.shopItems();
+    // The next purchase: a legendary item the gems pay for, else the best coin offer of a slot
+    // that is clearly better than what is worn there.
+    int target = -1;
+    for (int t = 1; room && t <= ItemInfo::NUM_EQUIP && target < 0; ++t) {
+        const ItemInfo* worn = gs.equip[size_t(t - 1)].get();
+        const auto first = size_t((t - 1) * ShopPanel::ITEMS_PER_GROUP);
+        if (first + 3 >= entries.size()) break;
+        const auto& legendary = entries[first + 3]->item();
+        if (legendary && !gs.soldOut[size_t(t - 1)] && gems >= legendary->GetBuyPrice()) {
+            target = int(first + 3);
+            break;
+        }
+        for (int q = 3; q >= 1; --q) {
+            const auto& offer = entries[first + size_t(q - 1)]->item();
+            if (!offer) continue;
+            const int64_t price = offer->GetBuyPrice();
+            if (price <= gs.coins && double(price) > kUpgradeMargin * Worth(worn)) {
+                target = int(first) + q - 1;
+                break;
+            }
+        }
+    }
+    if (target < 0) {
+        if (Press("ShopPanelBackButton")) gear_ = Gear::NONE;
+        return;
+    }
+    const int group = target / ShopPanel::ITEMS_PER_GROUP;
+    if (!shop.shopGroups()[size_t(group)]->shown) {
+        PressInList("ShopGroup" + std::to_string(group + 1), "");
+        return;
+    }
+    if (PressInList("ShopItem" + std::to_string(target), "ShopItemBuyButton")) {
+        coinsAtBuy_ = gs.coins;
+        gemBuy_ = entries[size_t(target)]->item()->quality == ItemInfo::QUALITY_LEGENDARY;
+    }
+}
+
+bool Bot::PressInList(const std::string& entry, const std::string& button) {
+    GameObject* o = engine_->Find(entry);
+    if (o && !button.empty()) o = o->Find(button);
+    if (!o || !o->activeInHierarchy()) return false;
+    if (Pressable(o)) {
+        TapAt(o->ScaledCanvasRect().Center());
+        return true;
+    }
+    // Out of view: the wheel over the list, towards it.
+    const ScrollView* list = o->GetInParent<ScrollView>();
+    if (!list || !hands_.wheel) return false;
+    const Rect view = list->gameObject().ScaledCanvasRect();
+    hands_.wheel(view.Center(), o->ScaledCanvasRect().Center().y > view.Center().y ? -1.0f : 1.0f);
+    return false;
+}
+
+bool Bot::AnswerGearDialog(AttemptReport& r) {
+    auto caption = [this](int b) {
+        const std::string name = "PopupButton" + std::to_string(b);
+        return Shown(name) ? Text(name) : std::string();
+    };
+    const std::string b0 = caption(0), b1 = caption(1), b2 = caption(2);
+    const std::string title = Text("PopupTitle");
+    int button = -1;
+    bool bought = false;
+    if (b0 == "Keep" && b2 == "Equip") {
+        // What was bought: it goes on at once (only upgrades are bought).
+        button = 2;
+        bought = true;
+    } else if (b2 == "Equip" || b2 == "Yes") {
+        // An inventory item to put on; selling the inventory; a purchase.
+        button = 2;
+    } else if (b1 == "OK" && (title == "Inventory Full" || title == "Not Enough Coins" || title == "Not Enough Gems" ||
+                              title == "Inventory Sell All")) {
+        button = 1;
+        if (gear_ == Gear::SHOP) shopLooks_ = kShopLooks;  // nothing more to buy on this visit
+    } else {
+        return false;
+    }
+    const std::string key = title + "|" + Text("PopupDesc");
+    if (key != lastDialog_) {
+        lastDialog_ = key;
+        r.dialogs.push_back(title);
+    }
+    if (!Press("PopupButton" + std::to_string(button))) return true;  // not pressable yet
+    if (bought) {
+        ++r.itemsBought;
+        if (!gemBuy_) r.coinsSpent += coinsAtBuy_ - scene_->session.state.coins;
+    }
+    return true;
 }
 
 void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want) {

@@ -42,6 +42,9 @@ struct BotHands {
     // Closes the game and starts it again on the same save, then calls Rebind with the new
     // engine and scene. Optional: without it the bot never restarts.
     std::function<void()> restart;
+    // The mouse wheel over a canvas point, by notches (negative: the list moves on downwards),
+    // with the next frame. Optional: without it the bot buys only what is in view.
+    std::function<void(Vec2, float)> wheel;
 };
 
 struct BotOptions {
@@ -54,6 +57,9 @@ struct BotOptions {
     double endGraceSeconds = 120.0;
     // An attempt whose screen shows no change for this long is stuck.
     double stuckSeconds = 60.0;
+    // Game time between two visits of the Items screen and the shop (the first one comes after
+    // this much fighting too).
+    double shopEverySeconds = 20.0;
     // Restarts the game (BotHands::restart) after this much fighting time, again and again;
     // 0: never. The resumed fight must hold the progress the save had.
     double restartEverySeconds = 0.0;
@@ -196,6 +202,16 @@ private:
     bool Shown(const std::string& name) const;
     Signature Look() const;
     void Fault(AttemptReport& r, std::string what);
+    // Shopping, from the fight: the Items screen first (equip what is better, sell the rest),
+    // then the shop (the best affordable upgrade of every slot, a legendary item when the gems
+    // allow) and back to the fight. True when it used the look.
+    bool GoShopping(AttemptReport& r);
+    void UseItems(AttemptReport& r);
+    void UseShop(AttemptReport& r);
+    // The dialogs of both screens; false for one it does not know (the general answers apply).
+    bool AnswerGearDialog(AttemptReport& r);
+    // Presses an entry's buy button, turning the wheel over the list until it is in view.
+    bool PressInList(const std::string& entry, const std::string& button);
 
     Engine* engine_;
     GameScene* scene_;
@@ -254,6 +270,14 @@ private:
     std::mt19937 wild_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;
+    // Shopping: where the bot is on its way through the gear screens, when it goes next, the
+    // coins before the last buy press, the looks spent in the shop on this visit.
+    enum class Gear { NONE, ITEMS, TO_SHOP, SHOP };
+    Gear gear_ = Gear::NONE;
+    double nextShop_ = 0.0;
+    int64_t coinsAtBuy_ = 0;
+    bool gemBuy_ = false;
+    int shopLooks_ = 0;
 };
 
 }  // namespace bm

@@ -52,7 +52,8 @@ bool SimGame::Start() {
                            std::exit(1);
                        }
                        bot->Rebind(app->engine(), *scene);
-                   }};
+                   },
+                   [this](Vec2 p, float notches) { app->Wheel(p, notches); }};
     bot = std::make_unique<Bot>(app->engine(), *scene, std::move(hands), options);
     app->RunFrames(2, options.frameTime);
     return true;

@@ -208,7 +208,8 @@ public:
                                                  session->stats = GameStatistics{};
                                                  Launch();
                                                  bot->Rebind(app->engine(), *scene);
-                                             }},
+                                             },
+                                             [this](Vec2 p, float notches) { app->Wheel(p, notches); }},
                                     options);
         app->RunFrames(2, options.frameTime);
     }
@@ -280,6 +281,34 @@ TEST(WholeAttemptTest, BotSurrendersWhenTimeIsUp) {
     EXPECT_EQ(run.session->stats.GetStats(PC::CLERIC).enemy_kills, r.kills);
 }
 
+// Between fights the bot visits the Items screen and the shop as a player would: it puts on
+// what is better, sells the rest, buys upgrades for coins and, with the gems for one, a
+// legendary item, scrolling the list with the wheel to reach it.
+TEST(WholeAttemptTest, BotShopsForUpgradesAndALegendary) {
+    BotOptions options;
+    options.maxFightSeconds = 240.0;
+    options.shopEverySeconds = 30.0;
+    BotRun run(6, options);
+    // Enough for the helmet (2500), whose offer lies below the view once its group is open,
+    // and for no second legendary.
+    run.session->stats.gems = 2600;
+    const AttemptReport r = run.bot->PlayAttempt(PC::WARRIOR, GM::STORY);
+    ASSERT_TRUE(r.ok()) << Describe(r);
+    EXPECT_TRUE(r.backToMenu);
+    EXPECT_GT(r.itemsBought, 2);
+    EXPECT_GT(r.coinsSpent, 0);
+    EXPECT_EQ(r.legendariesOwned, 1);
+    EXPECT_EQ(r.gems, run.session->stats.gems);
+    EXPECT_LT(run.session->stats.gems, 2500) << "the legendary was paid in gems";
+    // Kept on death: the class still wears the legendary helmet.
+    const auto& helmet = run.session->state.equip[0];
+    ASSERT_TRUE(helmet);
+    EXPECT_EQ(helmet->quality, ItemInfo::QUALITY_LEGENDARY);
+    int bought = 0;
+    for (const auto& d : r.dialogs) bought += d == "Dragon Helmet";
+    EXPECT_EQ(bought, 2) << "the question and the result";
+}
+
 // Restarts in the middle of the fight and on the score screen: each resumed fight holds what
 // the save had, and a restart before continue finds the dead player and asks again.
 TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
@@ -316,7 +345,7 @@ TEST(WholeAttemptTest, BotReportsWrongTexts) {
                          if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
                          run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
                      },
-                     nullptr, nullptr},
+                     nullptr, nullptr, nullptr},
             options);
     const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_TRUE(r.failure.empty()) << r.failure;

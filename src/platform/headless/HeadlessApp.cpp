@@ -46,6 +46,11 @@ bool HeadlessApp::TapObject(std::string_view name) {
 
 void HeadlessApp::PressBack() { pending_.backPressed = true; }
 
+void HeadlessApp::Wheel(Vec2 canvasPos, float notches) {
+    pending_.pointer = canvasPos;
+    pending_.wheel += notches;
+}
+
 void HeadlessApp::TouchDown(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Began, pos, false}); }
 void HeadlessApp::TouchMove(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Moved, pos, false}); }
 void HeadlessApp::TouchUp(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Ended, pos, false}); }

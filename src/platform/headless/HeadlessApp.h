@@ -57,6 +57,8 @@ public:
     // missing or hidden.
     bool TapObject(std::string_view name);
     void PressBack();
+    // Turns the mouse wheel over a point by notches (negative: the list moves on downwards).
+    void Wheel(Vec2 canvasPos, float notches);
     void TouchDown(int id, Vec2 pos);
     void TouchMove(int id, Vec2 pos);
     void TouchUp(int id, Vec2 pos);
