@@ -44,7 +44,7 @@ struct BotHands {
     std::function<void()> restart;
     // The mouse wheel over a canvas point, by notches (negative: the list moves on downwards),
     // with the next frame. Optional: without it the bot buys only what is in view.
-    std::function<void(Vec2, float)> wheel;
+    std::function<void(Vec2, float)> wheel = nullptr;
 };
 
 struct BotOptions {

@@ -233,6 +233,8 @@ std::string Describe(const AttemptReport& r) {
 TEST(WholeAttemptTest, BotPlaysAttemptsOfTwoClassesToTheScoreScreenAndBack) {
     BotOptions options;
     options.maxFightSeconds = 600.0;
+    // In its starting gear, so that the character falls within the time.
+    options.shop = false;
     BotRun run(11, options);
     struct Case {
         PC pc;
