@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/TextMetrics.h"
 
 namespace bm {
 
@@ -48,6 +49,12 @@ public:
     AudioDevice& audio() { return *audio_; }
     void SetAudio(AudioDevice* audio) { audio_ = audio ? audio : &silent_; }
     Log* log() const { return log_; }
+
+    // How big texts come out in the backend's faces. Until a backend gives its own, every
+    // character has the same advance (FixedAdvanceMetrics, what the headless backend uses).
+    const TextMetrics& textMetrics() const { return metrics_ ? *metrics_ : fixedMetrics_; }
+    // The backend's metrics; they must outlive the engine's use of them (null: the fixed ones).
+    void SetTextMetrics(const TextMetrics* metrics) { metrics_ = metrics; }
 
     // The start of the line logged when a callback or a delayed call names an operation its
     // target lacks (a wiring fault: the tests fail on it).
@@ -106,6 +113,8 @@ private:
     AudioDevice* audio_;
     Log* log_;
     ConsoleLog console_;
+    FixedAdvanceMetrics fixedMetrics_;
+    const TextMetrics* metrics_ = nullptr;
     double time_ = 0.0;
     float dt_ = 0.0f;
     long frames_ = 0;

@@ -178,23 +178,5 @@ TEST_F(HelpTest, TheListScrollsByDraggingWithoutTogglingAnything) {
     EXPECT_FLOAT_EQ(list.scrollOffset, list.MaxOffset());
 }
 
-TEST(HelpTextHeightTest, LinesOfTheSansFace) {
-    const float line = 18.0f;  // 15-unit text
-    const struct { const char* text; float width; float lines; } cases[] = {
-        {"Basics", 300, 1},
-        {"one\ntwo", 300, 2},
-        {"one\n\nthree", 300, 3},
-        {"<color=#B97C2B>Stones</color>\nAfter", 300, 2},  // tags take no room
-        {"aaaa aaaa", 40, 2},                             // one word a line
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 100, 1},  // a long word is not cut
-    };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(EstimateTextHeight(c.text, c.width, 15.0f), c.lines * line) << c.text;
-    // Real bodies fill many lines, more on a narrower column.
-    const std::string& basics = HelpPanel::HelpTexts()[1];
-    const float wide = EstimateTextHeight(basics, 312, 15.0f);
-    EXPECT_GT(wide, 30 * line);
-    EXPECT_GT(EstimateTextHeight(basics, 200, 15.0f), wide * 1.3f);
-}
-
 }  // namespace
 }  // namespace bm

@@ -31,6 +31,9 @@ struct SdlApp::Impl {
     ~Impl() {
         CloseWindow();
         audio.reset();
+        // The metrics' fonts close before SDL_ttf stops.
+        engine.SetTextMetrics(nullptr);
+        metrics.reset();
         if (ttf) TTF_Quit();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -60,6 +63,8 @@ struct SdlApp::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;
+    // Text sizes the game lays out by, in the faces the scene is drawn with.
+    std::unique_ptr<SdlTextMetrics> metrics;
     bool video = false;
     bool ttf = false;
     bool quit = false;
@@ -134,6 +139,8 @@ bool SdlApp::Open(const WindowOptions& options) {
         if (m.log) m.log->Write(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
     } else {
         m.ttf = true;
+        m.metrics = std::make_unique<SdlTextMetrics>(m.engine.screen, m.log);
+        m.engine.SetTextMetrics(m.metrics.get());
     }
 
     int w = options.width;

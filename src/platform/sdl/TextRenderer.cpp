@@ -215,6 +215,15 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize,
     return font;
 }
 
+Vec2 SdlTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
+    const float scale = screen_.PixelsPerUnit();
+    const int px = std::max(4, int(std::lround(size * scale)));
+    TTF_Font* font = fonts_.Get(face, bold, false, px);
+    if (!font) return fallback_.Measure(run, face, size, bold);
+    const float width = float(bm::sdl::Measure(font, std::string(run)));
+    return Vec2{width / scale, float(TTF_FontLineSkip(font)) / scale};
+}
+
 void TextRenderer::Copy(SDL_Texture* texture, const SDL_FRect& dst) {
     if (list_) list_->Copy(texture, nullptr, dst);
     else SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/TextMetrics.h"
 #include "platform/Ui.h"
 #include "platform/sdl/DrawList.h"
 
@@ -45,6 +47,21 @@ private:
     std::map<std::tuple<int, bool, bool>, File> files_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
     bool warned_ = false;
+};
+
+// Text sizes in the faces the renderer draws with: SDL_ttf measures a run at the screen's
+// pixels per canvas unit (the size the renderer draws it at), given back in canvas units. Needs
+// SDL_ttf started; without a font it answers as FixedAdvanceMetrics does.
+class SdlTextMetrics : public TextMetrics {
+public:
+    SdlTextMetrics(const ScreenInfo& screen, Log* log) : screen_(screen), fonts_(log) {}
+    Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const override;
+
+private:
+    const ScreenInfo& screen_;
+    // Opened fonts are kept for the next measure.
+    mutable FontLibrary fonts_;
+    FixedAdvanceMetrics fallback_;
 };
 
 class TextRenderer {

@@ -5,77 +5,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/RichText.h"
+#include "platform/Engine.h"
+#include "platform/TextMetrics.h"
 
 namespace bm {
-
-namespace {
-
-// Advance widths of the sans face's printable ASCII characters (32 to 126), in 1/2048 em.
-constexpr std::array<int, 95> kAdvance = {
-    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,   // space to /
-    1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303,                                     // 0 to 9
-    690,  690,  1716, 1716, 1716, 1087, 2048,                                                       // : to @
-    1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1153, 1767, 1532, 1612, 1235,  // A to P
-    1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403,                                     // Q to Z
-    799,  690,  799,  1716, 1024, 1024,                                                             // [ to `
-    1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253, 1300,  // a to p
-    1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075,                                     // q to z
-    1303, 690,  1303, 1716,                                                                         // { to ~
-};
-// Anything beyond ASCII (dashes, curly quotes) counts as a wide letter.
-constexpr int kWideAdvance = 1300;
-// A little room for the real face's kerning and rounding.
-constexpr float kWidthMargin = 1.04f;
-// The face's line distance, in em.
-constexpr float kLineSkip = 1.17f;
-
-float WordWidth(std::string_view word, float em) {
-    int units = 0;
-    for (unsigned char c : word) {
-        if (c >= 32 && c < 127) {
-            units += kAdvance[size_t(c - 32)];
-        } else if ((c & 0xC0) != 0x80) {
-            units += kWideAdvance;  // the first byte of a multi-byte character
-        }
-    }
-    return float(units) / 2048.0f * em * kWidthMargin;
-}
-
-}  // namespace
-
-float EstimateTextHeight(const std::string& richText, float width, float fontSize, float lineSpacing) {
-    const std::string plain = StripRichText(richText);
-    const float space = WordWidth(" ", fontSize);
-    int lines = 0;
-    size_t start = 0;
-    while (start <= plain.size()) {
-        size_t end = plain.find('\n', start);
-        if (end == std::string::npos) end = plain.size();
-        const std::string_view para(plain.data() + start, end - start);
-        // Greedy word wrap, as the renderer does it.
-        ++lines;
-        float lineWidth = 0.0f;
-        bool lineEmpty = true;
-        size_t p = 0;
-        while (p < para.size()) {
-            const size_t q = std::min(para.find(' ', p), para.size());
-            if (q > p) {
-                const float w = WordWidth(para.substr(p, q - p), fontSize);
-                if (!lineEmpty && lineWidth + space + w > width) {
-                    ++lines;
-                    lineWidth = w;
-                } else {
-                    lineWidth += (lineEmpty ? 0.0f : space) + w;
-                }
-                lineEmpty = false;
-            }
-            p = q + 1;
-        }
-        start = end + 1;
-    }
-    return std::ceil(float(lines) * std::round(kLineSkip * fontSize * lineSpacing));
-}
 
 const std::vector<std::string>& HelpPanel::HelpTexts() {
     static const std::vector<std::string> texts = {
@@ -215,7 +148,7 @@ void HelpItemController::SetTexts(const std::string& titleText, const std::strin
     if (title) title->text = titleText;
     if (desc) {
         desc->text = descText;
-        descHeight_ = EstimateTextHeight(descText, descWidth, desc->fontSize, desc->lineSpacing);
+        descHeight_ = std::ceil(engine().textMetrics().WrappedHeight(*desc, descWidth));
         desc->gameObject().rect.sizeDelta.y = descHeight_;
     }
     ShowDesc(false);

@@ -78,8 +78,4 @@ private:
     void ScrollTo(const HelpItemController* item);
 };
 
-// How tall a wrapped body text of the game's sans face comes out, in layout units: the width
-// of each word is estimated from the face's character widths.
-float EstimateTextHeight(const std::string& richText, float width, float fontSize, float lineSpacing = 1.0f);
-
 }  // namespace bm

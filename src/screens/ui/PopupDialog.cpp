@@ -6,7 +6,9 @@
 #include "screens/ui/GameFlow.h"
 #include "model/Numbers.h"
 #include "screens/items/ItemSprites.h"
+#include "platform/Engine.h"
 #include "platform/RichText.h"
+#include "platform/TextMetrics.h"
 
 namespace bm {
 
@@ -40,27 +42,6 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-// A rough height for a wrapping text: lines by width at about 0.55 em per character.
-float EstimateTextHeight(const Text& t, float width) {
-    const std::string plain = StripRichText(t.text);
-    const float charWidth = t.fontSize * 0.55f;
-    const int perLine = std::max(1, int(width / charWidth));
-    int lines = 0;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = plain.find('\n', start);
-        const std::string_view seg(plain.data() + start,
-                                   (nl == std::string::npos ? plain.size() : nl) - start);
-        // Count code points, not bytes.
-        int chars = 0;
-        for (unsigned char c : seg)
-            if ((c & 0xC0) != 0x80) ++chars;
-        lines += std::max(1, (chars + perLine - 1) / perLine);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return float(lines) * t.fontSize * 1.3f * t.lineSpacing + 6.0f;
-}
 
 }  // namespace
 
@@ -286,7 +267,7 @@ void PopupDialog::Relayout() {
     GameObject& content = contentLayout->gameObject();
     const float width = content.CanvasRect().w - contentLayout->padLeft - contentLayout->padRight;
     if (desc && desc->gameObject().activeSelf())
-        desc->gameObject().rect.sizeDelta.y = EstimateTextHeight(*desc, width);
+        desc->gameObject().rect.sizeDelta.y = std::ceil(engine().textMetrics().WrappedHeight(*desc, width)) + kDescPadding;
     // The image's slot is as tall as its moved container needs.
     if (image && image->parent() && image->parent()->parent() && image->parent()->parent() != &content) {
         GameObject* box = image->parent();

@@ -32,6 +32,8 @@ public:
     // the close marker, so that the image clears the marker (y grows downwards).
     static constexpr float IMAGE_OFFSET_WITH_CLOSE = 50.0f;
     static constexpr float IMAGE_OFFSET_WITHOUT_CLOSE = 10.0f;
+    // Room kept below the description's measured lines.
+    static constexpr float kDescPadding = 6.0f;
 
     PopupDialog() { fullPanel = false; }
     void Awake() override;
