@@ -94,7 +94,8 @@ TEST_F(GearRenderTest, ItemsScreenShowsQualityFramesAndTheSelectedSlot) {
     Frames(2);
     const Rect ring = Around(scene.equip->invImage(1)->gameObject().CanvasRect(), 4);
     const sdl::RgbaImage tapped = Render("items_dialog");
-    EXPECT_GT(test::CountNear(tapped, ring, widgets::palette::Gold, 60), 0);
+    // The ring shows through the dialog's dimmed backdrop (about two thirds of its gold).
+    EXPECT_GT(test::CountNear(tapped, ring, widgets::palette::Gold, 70), 0);
 }
 
 TEST_F(GearRenderTest, ShopDrawsItsGroupsOffersAndGemPrices) {
