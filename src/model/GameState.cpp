@@ -146,6 +146,7 @@ void GameState::Respawn(const GameStatistics& stats, Random& random, int spawnTo
     stageNum = 0;
     waveNum = 0;
     enemyNum = 1;
+    attempt_over = false;
     enemy_kills = 0;
     boss_kills = 0;
     level = (gameMode == GameMode::ULTIMATE) ? ulti_level : 1;

@@ -10,7 +10,7 @@
 // Field list for saving a class slot (everything else is derived or per-process):
 //   gameMode, stageNum, waveNum, enemyNum, level, ulti_level, health, xp, coins,
 //   coins_aquired, rank, rank_xp, enemy_kills, boss_kills, death_count, equip[8] and inv[24]
-//   (packed item texts, empty slot = null), stonesActive[1..4].
+//   (packed item texts, empty slot = null), stonesActive[1..4], attempt_over.
 // Derived by CalcStats (never saved): base_*, max_health, attack, regen, auto_rate,
 //   crit_chance, crit_damage, soldOut.
 // Options: effectsVolume, confirmBuy, confirmSell, abilityCounters (femaleVoice and xdebug
@@ -95,6 +95,9 @@ public:
     int32_t enemy_kills = 0;
     int32_t boss_kills = 0;
     int32_t death_count = 0;    // deaths of this class over all attempts
+    // The attempt has ended (a confirmed death, a surrender, the mode completed) and goes to its
+    // score screen; saved, so a restart goes on to the score screen instead of the fight.
+    bool attempt_over = false;
 
     // --- Gear (shared references; null = empty slot) ---
     // The item of type t (HELMET 1 .. SHIELD 8) sits in equip[t - 1].

@@ -137,6 +137,8 @@ RecordMap BuildGameStateRecord(const GameState& s, int64_t ticks) {
         if (s.inv[i]) m.Append(IndexedKey("I", i), PackedText(*s.inv[i], scratch));
     for (int kind = 1; kind < GameState::NUM_STONE_SLOTS; ++kind)
         if (s.stonesActive[kind]) m.Append(IndexedKey("A", kind), "1");
+    // Added after the stones, and only while set: records without it read as before.
+    if (s.attempt_over) m.Append(KEY_ATTEMPT_OVER, "1");
     return m;
 }
 
@@ -195,6 +197,11 @@ void SyncGameState(Session& session, bool incMode) {
         int32_t n = 0;
         const std::string* v = map.Find(IndexedKey("A", kind));
         s.stonesActive[kind] = v && TryParseToObsInt(*v, n) && n > 0;
+    }
+    {
+        int32_t n = 0;
+        const std::string* v = map.Find(KEY_ATTEMPT_OVER);
+        s.attempt_over = v && TryParseToObsInt(*v, n) && n > 0;
     }
     if (BRAWLMORA_DEMO_MODE) s.SetDemoStats(session.stats);
     s.CalcStats(session.stats);

@@ -27,6 +27,8 @@ inline constexpr const char* KEY_CONFIRM_SELL = "confirmsell";
 inline constexpr const char* KEY_ABILITY_COUNTERS = "abilitycounters";
 inline constexpr const char* KEY_PLAYER_CLASS = "playerClass";
 inline constexpr const char* BACKUP_KEY_SUFFIX = ".bak";
+// Player-record entry written while the attempt has ended and waits for its score screen.
+inline constexpr const char* KEY_ATTEMPT_OVER = "ao";
 // A stored record text of this many characters or fewer counts as no record.
 inline constexpr size_t MIN_RECORD_CHARS = 20;
 

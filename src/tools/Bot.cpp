@@ -850,6 +850,8 @@ void Bot::ReadScore(AttemptReport& r) {
         rankDialogs_ = abilityDialogs_ = 0;
         skipTaps_ = 0;
         lastRankXp_.clear();
+        // The same dialogs come again on the reopened score screen and count afresh.
+        lastDialog_.clear();
         scoreBeforeRestart_ = r.score;
         return;
     }

@@ -93,7 +93,9 @@ protected:
     // Leaves the scene as the menu would before the next fight: no window, no attempt.
     void Reset() {
         while (f.game->GetWindowCount() > 0) f.game->CloseWindow();
+        // As the score screen's continue leaves it: no attempt, none waiting for its scores.
         gs().gameMode = GM::NONE;
+        gs().attempt_over = false;
         f.app.RunFrames(1);
     }
 
@@ -419,19 +421,23 @@ TEST_F(DeathTest, SurrenderFromALivingPlayer) {
     }
 }
 
-TEST_F(DeathTest, ConfirmedDeathScoresTheAttemptAndARestartAsksAgain) {
-    Die(0, 0);
+TEST_F(DeathTest, ConfirmedDeathScoresTheAttemptAndARestartGoesBackToTheScores) {
+    Die(1, 0);
     gs().coins = 5000;
     No();
     Yes();
     ASSERT_EQ(Screen(), "score screen");
     EXPECT_EQ(score->values().lines[ScorePanel::COINS], 5000 / ScorePanel::COINS_PER_POINT);
-    EXPECT_EQ(SavedState().health, 0);
+    const GameState saved = SavedState();
+    EXPECT_EQ(saved.health, 0);
+    EXPECT_TRUE(saved.attempt_over);
 
-    // A restart before the score screen ends the attempt finds the dead player.
+    // A restart before the score screen ends the attempt goes back to the score screen: the
+    // death was confirmed, so no potion is offered again.
     f.game->CloseWindow();
     f.player->StartFight();
-    EXPECT_EQ(Screen(), "death question");
+    EXPECT_EQ(Screen(), "score screen");
+    EXPECT_EQ(stats().revivals, 1);
 }
 
 TEST_F(DeathTest, RespawnStartsAFreshAttempt) {

@@ -23,6 +23,25 @@ using GM = GameState::GameMode;
 using PC = GameState::PlayerClass;
 
 constexpr float kStep = 0.125f;
+constexpr int64_t kOneHit = 1'000'000'000'000'000;
+
+// The last monster of a mode and the dialog its kill opens.
+struct FinalBoss {
+    const char* name;
+    GM mode;
+    int32_t stage, wave;
+    // Bosses killed before the last one.
+    int32_t bossKills;
+    // The class completed the Campaign before (no unlock message then).
+    bool campaignDone;
+    const char* title;
+    int64_t goalPoints;
+};
+const FinalBoss kFinalBosses[] = {
+    {"Boss Lair", GM::ULTIMATE, 8, 0, 24, true, "Enemies Defeated!", 1625000},
+    {"Campaign, first time", GM::STORY, 9, 5, 9, false, "Unlocked Boss Lair", 984150},
+    {"Campaign, again", GM::STORY, 9, 5, 9, true, "Enemies Defeated!", 984150},
+};
 
 class RestartTest : public ::testing::Test {
 protected:
@@ -38,15 +57,18 @@ protected:
     }
 
     // A saved attempt of this class at this position, which the next start resumes.
-    void Resume(GM mode, PC pc, int32_t stage, int32_t wave, int32_t enemy) {
+    void Resume(GM mode, PC pc, int32_t stage, int32_t wave, int32_t enemy, int32_t bossKills = 0) {
         GameState& s = gs();
         s = GameState{};
         s.playerClass = pc;
         s.gameMode = mode;
+        s.level = 1;        // a class that has played before: it keeps its start level
+        s.ulti_level = 10;  // a Boss Lair attempt starts at this level
         s.Respawn(stats(), g.session->random());
         s.stageNum = stage;
         s.waveNum = wave;
         s.enemyNum = enemy;
+        s.boss_kills = bossKills;
         FlushGameState(*g.session, false);
         SaveOptions(*g.session);
         Restart();
@@ -73,6 +95,23 @@ protected:
     void TapMonster() {
         app().Tap(MonsterPoint());
         app().RunFrames(1, kStep);
+    }
+
+    // Through the score screen's dialogs (a rank-up and its abilities) and its continue button,
+    // back to the main menu.
+    void ContinueFromScores() {
+        for (int i = 0; i < 40 && scene().game->TopWindow() != scene().game->mainMenu; ++i) {
+            if (app().IsShown("PopupDialog")) app().TapObject("PopupButton1");
+            else app().TapObject("ContinueButton");
+            app().RunFrames(1, kStep);
+        }
+        ASSERT_EQ(scene().game->TopWindow(), scene().game->mainMenu);
+    }
+
+    // One tap kills whatever stands there.
+    void Overpower() {
+        gs().attack = kOneHit;
+        gs().crit_chance = 0;
     }
 
     int AbilityButtons() {
@@ -116,6 +155,120 @@ TEST_F(RestartTest, RevivalAfterARestartWithADeadPlayerHasTheAbilityBar) {
     const AbilityController::Ability* first = scene().ability()->GetAbility(0);
     ASSERT_NE(first, nullptr);
     EXPECT_LE(first->coolRemain, 0.0f);
+}
+
+// The dialog that ends a mode gives way to the score screen when it times out; the last monster,
+// drawn again behind it, is never fought or paid a second time.
+TEST_F(RestartTest, EndOfModeDialogTimesOutIntoTheScoreScreen) {
+    for (const FinalBoss& c : kFinalBosses) {
+        SCOPED_TRACE(c.name);
+        stats().stats[size_t(PC::WARRIOR)].max_stage_completed = c.campaignDone ? 10 : 0;
+        FlushGameStatistics(*g.session);
+        Resume(c.mode, PC::WARRIOR, c.stage, c.wave, 1, c.bossKills);
+        EndPause();
+        Overpower();
+        TapMonster();
+        ASSERT_EQ(Title(), c.title);
+        ASSERT_EQ(gs().boss_kills, c.bossKills + 1);
+        const int64_t coins = gs().coins;
+        const int64_t xp = gs().xp;
+
+        app().RunSeconds(301.0f, kStep);
+        EXPECT_EQ(scene().game->TopWindow(), scene().score());
+        for (int i = 0; i < 8; ++i) TapMonster();
+        EXPECT_EQ(gs().boss_kills, c.bossKills + 1);
+        EXPECT_EQ(gs().coins, coins);
+        EXPECT_EQ(gs().xp, xp);
+        EXPECT_EQ(scene().score()->values().lines[ScorePanel::GOAL], c.goalPoints);
+    }
+}
+
+// A restart while that dialog is open goes on to the score screen: the kill was saved once,
+// and the resumed game neither spawns the last monster for another fight nor pays it again.
+TEST_F(RestartTest, RestartOnTheEndOfModeDialogPaysTheLastMonsterOnce) {
+    for (const FinalBoss& c : kFinalBosses) {
+        SCOPED_TRACE(c.name);
+        stats().stats[size_t(PC::WARRIOR)].max_stage_completed = c.campaignDone ? 10 : 0;
+        FlushGameStatistics(*g.session);
+        Resume(c.mode, PC::WARRIOR, c.stage, c.wave, 1, c.bossKills);
+        EndPause();
+        Overpower();
+        TapMonster();
+        ASSERT_EQ(Title(), c.title);
+        const int64_t coins = gs().coins;
+        const int64_t xp = gs().xp;
+        const int32_t level = gs().level;
+
+        Restart();
+        EXPECT_EQ(scene().game->TopWindow(), scene().score());
+        EXPECT_EQ(gs().boss_kills, c.bossKills + 1);
+        EXPECT_EQ(gs().coins, coins);
+        EXPECT_EQ(gs().xp, xp);
+        EXPECT_EQ(gs().level, level);
+        EXPECT_EQ(scene().score()->values().lines[ScorePanel::GOAL], c.goalPoints);
+        for (int i = 0; i < 8; ++i) TapMonster();
+        EXPECT_EQ(gs().boss_kills, c.bossKills + 1);
+
+        // Continue commits the attempt once; the next start is the main menu.
+        const int64_t rankXp = scene().score()->newRankXp();
+        ContinueFromScores();
+        EXPECT_EQ(gs().rank_xp, rankXp);
+        Restart();
+        EXPECT_EQ(scene().game->TopWindow(), scene().game->mainMenu);
+        EXPECT_EQ(gs().rank_xp, rankXp);
+    }
+}
+
+// A surrender or a confirmed death is the player's last word on the attempt: a restart before
+// the score screen's continue goes back to that score screen, with no death question and so
+// no potion that could undo it.
+TEST_F(RestartTest, RestartAfterScoringBeganKeepsTheAttemptEnded) {
+    const struct {
+        const char* name;
+        bool died;
+    } cases[] = {{"surrender", false}, {"confirmed death", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resume(GM::STORY, PC::WARRIOR, 0, 2, 4);
+        gs().coins = 2600;
+        EndPause();
+        const int32_t revivals = stats().revivals;
+        ASSERT_GT(revivals, 0);
+        if (c.died) {
+            gs().health = 0;
+            app().RunFrames(1, kStep);
+            ASSERT_EQ(Title(), "Death!");
+            Press(0);  // no potion
+            ASSERT_EQ(Title(), "Death!");
+            Press(2);  // yes, die
+        } else {
+            ASSERT_TRUE(app().TapObject("MenuButton"));
+            app().RunFrames(1, kStep);
+            ASSERT_TRUE(app().TapObject("EndFightButton"));
+            app().RunFrames(1, kStep);
+            ASSERT_EQ(Title(), "Surrender?");
+            Press(2);
+            ASSERT_EQ(Title(), "Surrender?");
+            Press(2);
+        }
+        ASSERT_EQ(scene().game->TopWindow(), scene().score());
+        const int64_t score = scene().score()->values().lines[ScorePanel::SCORE];
+        EXPECT_EQ(score, 5);
+
+        Restart();
+        EXPECT_EQ(Title(), "");
+        ASSERT_EQ(scene().game->TopWindow(), scene().score());
+        EXPECT_EQ(scene().score()->values().lines[ScorePanel::SCORE], score);
+        EXPECT_EQ(gs().health, 0);
+        app().RunSeconds(2.0f, kStep);
+        EXPECT_EQ(Title(), "");
+        EXPECT_EQ(stats().revivals, revivals);
+
+        ContinueFromScores();
+        EXPECT_EQ(gs().rank_xp, score);
+        gs().rank_xp = 0;
+        FlushGameState(*g.session, false);
+    }
 }
 
 }  // namespace

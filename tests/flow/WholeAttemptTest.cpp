@@ -312,7 +312,7 @@ TEST(WholeAttemptTest, BotShopsForUpgradesAndALegendary) {
 }
 
 // Restarts in the middle of the fight and on the score screen: each resumed fight holds what
-// the save had, and a restart before continue finds the dead player and asks again.
+// the save had, and a restart before continue goes back to the same score screen.
 TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
     BotOptions options;
     options.restartEverySeconds = 15.0;
@@ -323,10 +323,11 @@ TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
     EXPECT_TRUE(r.backToMenu);
     EXPECT_GE(r.restarts, 3);
     EXPECT_EQ(r.end, AttemptReport::End::DIED);
-    // The death question, its confirmation; after the restart on the score screen both again.
+    // The death question and its confirmation, once: the restart on the score screen does not
+    // ask again.
     int deathQuestions = 0;
     for (const auto& d : r.dialogs) deathQuestions += d == "Death!";
-    EXPECT_EQ(deathQuestions, 4);
+    EXPECT_EQ(deathQuestions, 2);
     EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).enemy_kills, r.kills);
     EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).rank_xp, r.rankXpAfter);
     EXPECT_GT(r.rankXpAfter, 0);

@@ -248,6 +248,37 @@ TEST_F(SaveDataTest, StoneEntriesNeedAValueAboveZero) {
     EXPECT_TRUE(state().stonesActive[4]);
 }
 
+// The mark of an attempt waiting for its score screen comes last and only while set, so a
+// record of a running attempt is as it always was; a record without it reads as not ended.
+TEST_F(SaveDataTest, EndedAttemptMarkIsWrittenLastAndOnlyWhileSet) {
+    Begin(PC::MAGE, Mode::STORY);
+    FlushGameState(*session, false);
+    EXPECT_FALSE(Stored("p2").Contains("ao"));
+    state().attempt_over = true;
+    FlushGameState(*session, false);
+    const std::vector<std::string> keys = Keys(Stored("p2"));
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), "ao");
+    EXPECT_EQ(*Stored("p2").Find("ao"), "1");
+    state() = GameState{};
+    Begin(PC::MAGE, Mode::STORY);
+    EXPECT_TRUE(state().attempt_over);
+
+    const struct {
+        const char* value;
+        bool ended;
+    } cases[] = {{nullptr, false}, {"1", true}, {"0", false}, {"x", false}};
+    for (const auto& c : cases) {
+        RecordMap rec;
+        rec.Set("lv", "4");
+        if (c.value) rec.Set("ao", c.value);
+        store().SetString("p1", SessionPacker(*session).Pack(rec));
+        state() = GameState{};
+        Begin(PC::WARRIOR, Mode::STORY);
+        EXPECT_EQ(state().attempt_over, c.ended) << (c.value ? c.value : "(none)");
+    }
+}
+
 TEST_F(SaveDataTest, UnparsableNumbersReadAsZeroAndAbsentOnesStayFresh) {
     RecordMap rec;
     rec.Set("hp", "12x");

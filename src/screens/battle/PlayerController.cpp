@@ -68,6 +68,12 @@ void PlayerController::Update(float) {
         started_ = true;
         FirstFrame();
     }
+    // An attempt that has ended goes to its score screen once nothing else is open (its last
+    // dialog timed out, or it was resumed); a dead player is asked the death question.
+    if (session_.state.attempt_over) {
+        if (game && scorePanel && game->GetWindowCount() == 0) GotoScores();
+        return;
+    }
     if (session_.state.health <= 0) {
         if (!game || game->GetWindowCount() == 0) CheckDeathChoice();
         return;
@@ -95,13 +101,17 @@ void PlayerController::TryHit(bool autoHit, AbilityInfo::AbilityType abilityType
         UpdateHealthBar(0, false);
     }
     const bool more = enemy->NextEnemy();
+    if (!more) {
+        // The mode is complete: the attempt is over and goes to its score screen, also after
+        // a restart, so the last monster is never fought (or paid) again.
+        if (gs.gameMode == Mode::STORY && gs.ulti_level < gs.level) gs.ulti_level = gs.level;
+        gs.attempt_over = true;
+    }
     FlushGameState(session_, false);
     UpdateXpBar();
     Invoke(OP_UPDATE_COIN_DISPLAY, 0.8f);
     if (more) return;
 
-    // The mode is complete.
-    if (gs.gameMode == Mode::STORY && gs.ulti_level < gs.level) gs.ulti_level = gs.level;
     if (gs.gameMode == Mode::STORY && gs.boss_kills == 10 &&
         session_.stats.GetStats(gs.playerClass).max_stage_completed < 10)
         return;  // the "Unlocked Boss Lair" message is showing and leads to the scores
@@ -167,6 +177,12 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
 void PlayerController::StartFight() {
     GameState& gs = session_.state;
     firstHitTime = -1.0f;
+    // An attempt that had ended when the game closed (a confirmed death or surrender, the mode
+    // complete) goes on to its score screen: the choice stands and nothing is fought twice.
+    if (gs.attempt_over) {
+        GotoScores();
+        return;
+    }
     // The bar belongs to the fight, whether or not the player is alive when it starts: a fight
     // resumed with a dead player gets it too, for the revival that may follow (its clocks stand
     // still while the player is dead).

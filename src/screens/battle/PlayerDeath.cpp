@@ -202,6 +202,7 @@ void PlayerController::GotoScores() {
     // The window the dialog chain was opened from, such as the menu of a surrender.
     if (game) game->CloseWindow();
     session_.state.health = 0;
+    session_.state.attempt_over = true;
     FlushGameState(session_, false);
     if (game && scorePanel) game->OpenWindow(*scorePanel);
 }

@@ -387,6 +387,7 @@ void ScorePanel::NextPanel() {
     state.rank_xp = values_.newRankXp;
     session.stats.UpdateStats(state, gained, session.games());
     state.gameMode = GameState::GameMode::NONE;
+    state.attempt_over = false;
     FlushGameState(session, true);
     FlushGameStatistics(session);
 
