@@ -290,7 +290,7 @@ void Engine::DispatchPointers() {
     }
     if (input_.wheel != 0.0f) {
         if (GameObject* hit = HitTest(input_.pointer))
-            if (auto* sv = ScrollAncestor(hit)) sv->ScrollBy(-input_.wheel * 40.0f);
+            if (auto* sv = ScrollAncestor(hit)) sv->WheelBy(-input_.wheel * 40.0f);
     }
 }
 

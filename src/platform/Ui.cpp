@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bm {
 
@@ -72,14 +73,41 @@ float ScrollView::MaxOffset() const {
     return std::max(0.0f, contentHeight - view);
 }
 
-void ScrollView::ScrollBy(float dy) { scrollOffset = std::clamp(scrollOffset + dy, 0.0f, MaxOffset()); }
+void ScrollView::ScrollBy(float dy) {
+    gliding_ = false;
+    scrollOffset = std::clamp(scrollOffset + dy, 0.0f, MaxOffset());
+}
 
-void ScrollView::Update(float) {
+void ScrollView::WheelBy(float dy) {
+    if (wheelGlide <= 0.0f) {
+        ScrollBy(dy);
+        return;
+    }
+    // Turns in quick succession add up.
+    glideTarget_ = std::clamp((gliding_ ? glideTarget_ : scrollOffset) + dy, 0.0f, MaxOffset());
+    gliding_ = glideTarget_ != scrollOffset;
+}
+
+void ScrollView::JumpTo(float offset) {
+    gliding_ = false;
+    scrollOffset = std::clamp(offset, 0.0f, MaxOffset());
+}
+
+void ScrollView::Update(float dt) {
     auto* c = content.get();
     if (!c) return;
     if (auto* lg = c->Get<LayoutGroup>()) {
         lg->Layout();
         contentHeight = lg->contentLength;
+    }
+    if (gliding_) {
+        // Eased out: two thirds of the way within the first third of the glide time.
+        const float k = 1.0f - std::exp(-3.0f * dt / wheelGlide);
+        scrollOffset += (glideTarget_ - scrollOffset) * k;
+        if (std::abs(glideTarget_ - scrollOffset) < 0.5f) {
+            scrollOffset = glideTarget_;
+            gliding_ = false;
+        }
     }
     scrollOffset = std::clamp(scrollOffset, 0.0f, MaxOffset());
     c->rect.anchorMin = {0.0f, 0.0f};

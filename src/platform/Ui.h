@@ -122,9 +122,21 @@ public:
     float scrollOffset = 0.0f;
     // Height of the content; a layout group on the content sets it.
     float contentHeight = 0.0f;
+    // How long a turn of the wheel glides to its place, in seconds; 0 jumps at once.
+    float wheelGlide = 0.0f;
+    // Follows a drag at once (and stops a glide).
     void ScrollBy(float dy);
+    // A turn of the wheel: glides by dy when wheelGlide is set, else jumps.
+    void WheelBy(float dy);
+    // Straight to an offset, no glide.
+    void JumpTo(float offset);
+    bool Gliding() const { return gliding_; }
     float MaxOffset() const;
-    void Update(float) override;
+    void Update(float dt) override;
+
+private:
+    bool gliding_ = false;
+    float glideTarget_ = 0.0f;
 };
 
 // Clips the drawing of its children to its own rectangle (a bar's fill, a reveal). Drawing only:

@@ -68,6 +68,9 @@ EquipPanel& BuildEquipPanel(GameObject& canvas, GameController& game, const Item
     statStyle.valign = VAlign::Top;
     Text& stats = MakeText(mo, "EquipStats", RectTransform::At(14, 46, kMiddleW - 24, 136), "", statStyle);
     stats.lineSpacing = 1.25f;
+    TextStyle hint = Caption(12);
+    Text& tip = MakeText(mo, "EquipHint", RectTransform::At(8, 150, kMiddleW - 16, 34), "Tap an item to see it,\nwear it or sell it", hint);
+    tip.lineSpacing = 1.1f;
 
     TextStyle heading = Heading(18);
     heading.align = HAlign::Left;

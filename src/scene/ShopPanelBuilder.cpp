@@ -61,6 +61,8 @@ ShopPanel& BuildShopPanel(GameObject& canvas, GameController& game, const ItemSp
 
     GameObject& list = MakeObject(panel, "ShopList", RectTransform::At(kListX, kListTop, kListW, window_frame::kBackY - 8 - kListTop));
     ScrollView& scroll = list.Add<ScrollView>();
+    // A turn of the wheel glides rather than jumps.
+    scroll.wheelGlide = 0.12f;
     GameObject& contents = MakeObject(list, "ShopContents", RectTransform::Fill());
     LayoutGroup& layout = contents.Add<LayoutGroup>();
     layout.spacing = 6.0f;

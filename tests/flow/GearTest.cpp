@@ -414,8 +414,16 @@ TEST_F(GearTest, TheListScrollsByDragAndWheelButADragBuysNothing) {
     wheel.pointer = start;
     wheel.wheel = -3.0f;
     app->engine().Step(headless::HeadlessApp::kFrame, wheel);
-    app->RunFrames(1);
-    EXPECT_NEAR(scroll.scrollOffset, 320.0f, 1.0f);
+    // It glides there within a fraction of a second, eased, and the frames go on meanwhile.
+    EXPECT_TRUE(shop().Animates());
+    float last = scroll.scrollOffset;
+    EXPECT_LT(last, 320.0f);
+    EXPECT_GT(last, 200.0f);
+    app->RunFrames(3);
+    EXPECT_GT(scroll.scrollOffset, last);
+    app->RunSeconds(0.25f);
+    EXPECT_FLOAT_EQ(scroll.scrollOffset, 320.0f);
+    EXPECT_FALSE(shop().Animates());
     // Opening again starts from the top, every group closed.
     game().CloseWindow();
     OpenShop();

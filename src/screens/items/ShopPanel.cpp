@@ -59,7 +59,7 @@ void ShopPanel::Create() {
 
 void ShopPanel::OnEnable() {
     if (!game) return;
-    if (shopScrollbar) shopScrollbar->scrollOffset = 0.0f;
+    if (shopScrollbar) shopScrollbar->JumpTo(0.0f);
     UpdateShop();
     ShowCoins();
 }

@@ -30,6 +30,8 @@ public:
     void Awake() override;
     // Scrolls to the top, rolls every offer anew and shows the holdings.
     void OnEnable() override;
+    // The list glides after a turn of the wheel.
+    bool Animates() const override { return shopScrollbar && shopScrollbar->Gliding(); }
 
     // Layout, supplied by the scene.
     ScrollView* shopScrollbar = nullptr;
