@@ -116,6 +116,22 @@ TEST_F(GearRenderTest, ShopDrawsItsGroupsOffersAndGemPrices) {
     const Rect legendary = scene.shop->shopItems()[3]->gameObject().CanvasRect();
     ASSERT_LT(legendary.y, 560.0f) << "the legendary offer is in view";
     EXPECT_GT(test::CountNear(open, priceRect(3), widgets::palette::Gem, 40), 10);
+
+    // The legendary question, then its entry reads SOLD.
+    scene.shop->BuyItem(3);
+    Frames(12);
+    EXPECT_GT(Colours(Render("shop_legendary_question")), 200u);
+    scene.shop->ConfirmedBuy();
+    Frames(12);
+    Render("shop_legendary_bought");
+    scene.game->CloseWindow();
+    scene.shop->shopGroups()[0]->ShowGroup(true);
+    Frames(2);
+    const Rect status = scene.shop->shopItems()[3]->status->gameObject().CanvasRect();
+    const sdl::RgbaImage sold = Render("shop_sold");
+    EXPECT_EQ(scene.shop->shopItems()[3]->status->text, "SOLD");
+    EXPECT_GT(test::CountNear(sold, status, widgets::palette::Muted, 40), 20);
+    EXPECT_EQ(test::CountNear(sold, priceRect(3), widgets::palette::Gem, 30), 0);
 }
 
 TEST_F(GearRenderTest, AChestDropShowsItsPictureWithARedOrWhiteLabelThatFades) {
