@@ -7,11 +7,13 @@
 #include "screens/battle/PlayerController.h"
 #include "model/Session.h"
 #include "screens/items/StonesPopup.h"
+#include "persistence/ComfortOptions.h"
 #include "persistence/SaveData.h"
 #include "persistence/SocialAPI.h"
 #include "platform/Engine.h"
 #include "screens/ui/HelpPanel.h"
 #include "screens/ui/PopupDialog.h"
+#include "screens/ui/TextSize.h"
 #include "screens/ui/Toaster.h"
 
 namespace bm {
@@ -25,6 +27,8 @@ void GameController::Create() {
     // Options, lifetime statistics, then the last class's record; each load is guarded on its
     // own, so a broken record never keeps the next from loading.
     LoadSavedGame(session_);
+    LoadComfortOptions(session_);
+    ApplyComfort();
 }
 
 void GameController::Update(float dt) {
@@ -34,11 +38,55 @@ void GameController::Update(float dt) {
         FirstFrame();
     }
     if (engine().input().backPressed && !windowList_.empty()) windowList_.back()->OnBack();
+    if (started_) HandleKeys();
     ShowStoreNotice();
     if (showFps && fps) {
         frameTime_ = frameTime_ * 0.9f + dt * 0.1f;
         fps->text = "FPS:" + std::to_string(int(std::nearbyint(1.0f / frameTime_)));
     }
+}
+
+bool GameController::InFight() const {
+    const auto& s = session_.state;
+    return s.gameMode != GameState::GameMode::NONE && s.playerClass != GameState::PlayerClass::NONE &&
+           s.health >= 1;
+}
+
+void GameController::HandleKeys() {
+    const FrameInput& in = engine().input();
+    if (in.Pressed(GameKey::Mute)) ToggleMute();
+    // Pause opens the fight's menu over the fight, and closes it again.
+    if (in.Pressed(GameKey::Pause) && fightMenu && InFight()) {
+        if (windowList_.empty()) OpenWindow(*fightMenu);
+        else if (TopWindow() == fightMenu) CloseWindow();
+    }
+    // Another window took the focus: the fight stands still under its cover.
+    if (in.focusLost && session_.state.comfort.focusPause && InFight() && windowList_.empty() && pauseCover)
+        pauseCover->SetActive(true);
+}
+
+void GameController::ApplyComfort() {
+    const GameState::Comfort& comfort = session_.state.comfort;
+    engine().SetMuted(comfort.mute);
+    const float factor = comfort.largerText ? kLargerTextStep : 1.0f;
+    for (GameObject* root : textRoots) {
+        if (!root) continue;
+        if (root == dynamicItems) {
+            // Floating numbers size themselves as they are shown.
+            if (!root->Get<TextSizeRoot>()) root->Add<TextSizeRoot>();
+            root->Get<TextSizeRoot>()->SetFactor(factor);
+        } else {
+            ApplyTextSize(*root, factor);
+        }
+    }
+}
+
+void GameController::ToggleMute() {
+    session_.state.comfort.mute = !session_.state.comfort.mute;
+    SaveComfortOptions(session_);
+    ApplyComfort();
+    // An open settings screen shows the change at once.
+    if (settings && TopWindow() == settings) settings->OnEnable();
 }
 
 void GameController::ShowStoreNotice() {

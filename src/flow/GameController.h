@@ -46,6 +46,13 @@ public:
     bool showFps = false;
     // GotoHelpSection opens the help screen at a section.
     HelpPanel* help = nullptr;
+    // The in-fight menu, which the pause key opens.
+    Window* fightMenu = nullptr;
+    // The settings screen, refreshed when a key changes an option it shows.
+    Window* settings = nullptr;
+    // The parts of the screen whose texts follow the larger-text option, and the parent of the
+    // floating numbers, which size themselves.
+    std::vector<GameObject*> textRoots;
 
     // Runs the three guarded loads (options, statistics, player state of the last class).
     // The scene builder calls it once every reference is set, before the first frame.
@@ -57,7 +64,7 @@ public:
     int GetWindowCount() const override { return int(windowList_.size()); }
     Window* TopWindow() const override { return windowList_.empty() ? nullptr : windowList_.back(); }
     bool IsPaused() const override;
-    void EndPause();
+    void EndPause() override;
     PopupDialog& OpenMainPopup(const std::string& title) override;
 
     // Fight flow.
@@ -66,6 +73,10 @@ public:
     void CheckQuitGame(float delay) override;
     void ConfirmedQuitGame();
     void LoadedFromCloud(const std::string& data);
+    // Applies the comfort options to the running game: sound, text sizes.
+    void ApplyComfort() override;
+    // The mute key: sound off or on again, saved at once.
+    void ToggleMute();
     void PlayShopSound() override;
     void PlayEquipSound() override;
     void GotoHelpSection(const std::string& helpTitle) override;
@@ -79,6 +90,9 @@ private:
     void ShowStoreNotice();
     // Asks the games-service front for the class's cloud copy.
     void RequestCloudCopy();
+    // The game keys of this frame that belong to the flow: mute, pause; and the lost focus.
+    void HandleKeys();
+    bool InFight() const;
 
     Session& session_;
     float frameTime_ = 0.1f;

@@ -127,6 +127,14 @@ public:
     bool confirmSell = true;
     bool abilityCounters = true;
     std::string xdebug;  // debug text shown by the settings screen when not empty
+    // Comfort options, each saved under its own key; the defaults keep the game as it looks.
+    struct Comfort {
+        bool reduceFlashing = false;  // toasts, labels and hits without blinking
+        bool damageNumbers = true;    // damage and heal numbers fly up
+        bool largerText = false;      // the fight display and dialogs one text size up
+        bool focusPause = true;       // the fight pauses when the window loses the focus
+        bool mute = false;            // no sound at all
+    } comfort;
 
     // --- Rules ---
 

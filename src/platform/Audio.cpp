@@ -7,11 +7,12 @@ namespace bm {
 void AudioSource::PlayDelayed(float delay) {
     if (clip.empty()) return;
     Stop();
+    if (engine().muted()) return;
     voice_ = engine().audio().Play(clip, volume, delay);
 }
 
 void AudioSource::PlayOneShot(const std::string& other, float volumeScale) {
-    if (other.empty()) return;
+    if (other.empty() || engine().muted()) return;
     engine().audio().Play(other, volume * volumeScale, 0.0f);
 }
 

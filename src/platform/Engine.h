@@ -48,6 +48,9 @@ public:
     float dragThreshold = 12.0f;
     AudioDevice& audio() { return *audio_; }
     void SetAudio(AudioDevice* audio) { audio_ = audio ? audio : &silent_; }
+    // While muted, sound sources start nothing.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
     Log* log() const { return log_; }
 
     // How big texts come out in the backend's faces. Until a backend gives its own, every
@@ -120,6 +123,7 @@ private:
     long frames_ = 0;
     FrameInput input_;
     bool quitRequested_ = false;
+    bool muted_ = false;
     bool destroyPending_ = false;
 
     std::vector<RoutineEntry> routines_;

@@ -17,11 +17,32 @@ struct Touch {
     bool overUi = false;
 };
 
+// Keys as the game sees them: the backend maps its keyboard (and anything else) to these.
+enum class GameKey {
+    Tap,       // a hit on the monster, as a tap on it would be
+    Ability1,  // the ability buttons, from the left
+    Ability2,
+    Ability3,
+    Mute,   // sound on and off
+    Pause,  // the in-fight menu
+};
+
 struct FrameInput {
     // Touches and mouse presses alike (the mouse is touch id -1 for the left button, -2 for
     // the right); several may begin in one frame.
     std::vector<Touch> touches;
     bool backPressed = false;
+    // Game keys pressed this frame, in order; a key held down adds nothing after its press.
+    std::vector<GameKey> keys;
+    // The tap key is held down (the game repeats its hit at a finger's pace).
+    bool tapHeld = false;
+    // The window lost the keyboard focus this frame (another window took it, or it was hidden).
+    bool focusLost = false;
+    bool Pressed(GameKey key) const {
+        for (GameKey k : keys)
+            if (k == key) return true;
+        return false;
+    }
     float wheel = 0.0f;
     Vec2 pointer;
 };

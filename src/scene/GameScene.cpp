@@ -101,6 +101,7 @@ void BuildWorld(GameScene& s, Engine& engine) {
     HitReaction& reaction = body.Add<HitReaction>();
     reaction.sprite = &monsterSprite;
     reaction.alive = [&enemy] { return enemy.curHealth > 0; };
+    reaction.flashes = [&session] { return !session.state.comfort.reduceFlashing; };
     enemy.onHit = [&reaction](bool crit) { reaction.Play(crit); };
     enemy.hitSound = monster.Get<AudioSource>();
     enemy.background = &bgSprite;
@@ -291,6 +292,10 @@ void BuildWindows(GameScene& s, Engine& engine) {
     player->prepPanel = &BuildPrepPanel(canvas, game, &stones, s.itemSprites);
     // The dialog comes last so it opens above everything.
     game.mainPopup = &BuildPopupDialog(canvas, &game, s.itemSprites);
+    game.fightMenu = s.fightMenu.panel;
+    game.settings = s.settings;
+    // The larger-text option: the fight display, its cover, the dialogs and the floating numbers.
+    game.textRoots = {game.hud, game.pauseCover, &game.mainPopup->gameObject(), &stones.gameObject(), game.dynamicItems};
     // The games-service front tells of a rejected sign-in in the main dialog.
     if (SocialAPI* social = FindSocialAPI(s.session)) {
         // The session may outlive the scene: a late answer finds no controller and shows nothing.

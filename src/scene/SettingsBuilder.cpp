@@ -42,7 +42,14 @@ Toggle& MakeTickRow(GameObject& parent, const std::string& name, float y, std::s
 
 SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     GameObject& panel = MakeWindowFrame(canvas, {"SettingsPanel", "Settings", 2});
-    Image& box = MakePanel(panel, "SettingsBox", RectTransform::At(kBoxX, 84, kBoxW, 300));
+    // The boxes scroll between the title and the back button.
+    constexpr float listTop = 76.0f;
+    GameObject& list = MakeObject(panel, "SettingsList", RectTransform::At(0, listTop, 360, 492));
+    ScrollView& scroll = list.Add<ScrollView>();
+    GameObject& contents = MakeObject(list, "SettingsContents", RectTransform::At(0, 0, 360, 0));
+    scroll.content = &contents;
+
+    Image& box = MakePanel(contents, "SettingsBox", RectTransform::At(kBoxX, 8, kBoxW, 300));
     GameObject& b = box.gameObject();
     // The controls are set up before the panel's controller, so that setting them up saves nothing.
     TextStyle section = Heading(18);
@@ -79,9 +86,31 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     Toggle& sell = MakeTickRow(b, "ConfirmSellToggle", 198, "Confirm before selling");
     Toggle& counters = MakeTickRow(b, "AbilityCountersToggle", 240, "Show ability counters");
 
+    // Comfort: what makes a long, busy fight easier on the eyes and ears.
+    constexpr float comfortY = 8.0f + 300.0f + 8.0f;
+    Image& comfortBox = MakePanel(contents, "ComfortBox", RectTransform::At(kBoxX, comfortY, kBoxW, 262));
+    GameObject& c = comfortBox.gameObject();
+    MakeText(c, "ComfortHeading", RectTransform::At(kRowX, 10, 200, 30), "Comfort", section);
+    Toggle& flashing = MakeTickRow(c, "ReduceFlashingToggle", 40, "Reduce flashing");
+    Toggle& numbers = MakeTickRow(c, "DamageNumbersToggle", 82, "Show damage numbers");
+    Toggle& larger = MakeTickRow(c, "LargerTextToggle", 124, "Larger text");
+    Toggle& focus = MakeTickRow(c, "FocusPauseToggle", 166, "Pause when the window is left");
+    Toggle& mute = MakeTickRow(c, "MuteToggle", 208, "Mute all sound");
+
+    constexpr float keysY = comfortY + 262.0f + 8.0f;
+    constexpr float keysH = 156.0f;
+    Image& keysBox = MakePanel(contents, "KeysBox", RectTransform::At(kBoxX, keysY, kBoxW, keysH));
+    GameObject& k = keysBox.gameObject();
+    MakeText(k, "KeysHeading", RectTransform::At(kRowX, 10, 200, 30), "Keys", section);
+    TextStyle keyStyle = Body(14, HAlign::Left);
+    keyStyle.valign = VAlign::Top;
+    MakeText(k, "KeysList", RectTransform::At(kRowX, 44, kRowW, keysH - 50), std::string(KeysSummaryText()), keyStyle);
+    scroll.contentHeight = keysY + keysH + 8.0f;
+    contents.rect.sizeDelta.y = scroll.contentHeight;
+
     TextStyle debug = Caption(12, HAlign::Left);
     debug.valign = VAlign::Top;
-    Text& xdebug = MakeText(panel, "DebugText", RectTransform::At(kBoxX + 8, 396, kBoxW - 16, 160), "", debug);
+    Text& xdebug = MakeText(contents, "DebugText", RectTransform::At(kBoxX + 8, scroll.contentHeight, kBoxW - 16, 160), "", debug);
     xdebug.gameObject().SetActive(false);
 
     SettingsPanel& settings = panel.Add<SettingsPanel>();
@@ -91,10 +120,18 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     settings.confirmBuy = &buy;
     settings.confirmSell = &sell;
     settings.abilityCounters = &counters;
+    settings.reduceFlashing = &flashing;
+    settings.damageNumbers = &numbers;
+    settings.largerText = &larger;
+    settings.focusPause = &focus;
+    settings.mute = &mute;
     settings.xdebug = &xdebug;
+    settings.scroll = &scroll;
     SettingsPanel* s = &settings;
     slider.onValueChanged.push_back([s](float) { s->SaveSettings(); });
     for (Toggle* t : {&buy, &sell, &counters}) t->onValueChanged.push_back([s](bool) { s->SaveSettings(); });
+    for (Toggle* t : {&flashing, &numbers, &larger, &focus, &mute})
+        t->onValueChanged.push_back([s](bool) { s->SaveComfort(); });
     panel.SetActive(false);
     return settings;
 }

@@ -40,16 +40,23 @@ protected:
     GameScene& scene;
 };
 
-TEST_F(HelpTest, NineSectionsWithTheGameTexts) {
-    ASSERT_EQ(help().helps.size(), 18u);
-    ASSERT_EQ(help().helpItems.size(), 9u);
+TEST_F(HelpTest, NineSectionsWithTheGameTextsThenTheKeys) {
+    ASSERT_EQ(help().helps.size(), 20u);
+    ASSERT_EQ(help().helpItems.size(), 10u);
     for (size_t i = 0; i < kTitles.size(); ++i) {
         EXPECT_EQ(help().helps[2 * i], kTitles[i]);
         EXPECT_EQ(Item(i).title->text, "  " + kTitles[i]);
         EXPECT_EQ(Item(i).desc->text, help().helps[2 * i + 1]);
         EXPECT_EQ(Item(i).gameObject().parent(), help().contents);
-        EXPECT_EQ(Item(i).bottomPadding, i == 8 ? help().bottomPadding : nullptr);
+        EXPECT_EQ(Item(i).bottomPadding, nullptr);
     }
+    // The keys come last, in a section of their own, and close the list.
+    EXPECT_EQ(help().helps[18], "Keys");
+    EXPECT_EQ(Item(9).title->text, "  Keys");
+    EXPECT_EQ(Item(9).bottomPadding, help().bottomPadding);
+    for (const char* key : {"Space", "Enter", "ten times a second", "1</color>", "2</color>", "3</color>", "P</color>",
+                            "Esc", "M</color>", "F11"})
+        EXPECT_NE(help().helps[19].find(key), std::string::npos) << key;
     // The texts as written, typos and all.
     EXPECT_EQ(help().helps[17].rfind("Achievements are account wide goals that a player can work towards.", 0), 0u);
     EXPECT_NE(help().helps[1].find("then it’s the end of that given attempt"), std::string::npos);
@@ -66,7 +73,7 @@ TEST_F(HelpTest, MenuOpensItAllCollapsedEvenAfterASectionWasLeftOpen) {
     ASSERT_TRUE(app.TapObject("HelpButton"));
     app.RunFrames(1);
     ASSERT_EQ(scene.game->TopWindow(), &help());
-    EXPECT_EQ(Expanded(), std::vector<bool>(9, false));
+    EXPECT_EQ(Expanded(), std::vector<bool>(10, false));
     for (auto* item : help().helpItems) {
         EXPECT_FALSE(item->desc->gameObject().activeSelf());
         EXPECT_EQ(item->openClose->sprite, art::kArrowOpen);
@@ -78,7 +85,7 @@ TEST_F(HelpTest, MenuOpensItAllCollapsedEvenAfterASectionWasLeftOpen) {
     EXPECT_EQ(scene.game->TopWindow(), scene.game->mainMenu);
     ASSERT_TRUE(app.TapObject("HelpButton"));
     app.RunFrames(1);
-    EXPECT_EQ(Expanded(), std::vector<bool>(9, false));
+    EXPECT_EQ(Expanded(), std::vector<bool>(10, false));
     EXPECT_FLOAT_EQ(help().scrollbar->scrollOffset, 0.0f);
     ASSERT_TRUE(app.TapObject("HelpPanelBackButton"));
     app.RunFrames(1);
@@ -87,12 +94,13 @@ TEST_F(HelpTest, MenuOpensItAllCollapsedEvenAfterASectionWasLeftOpen) {
 
 TEST_F(HelpTest, GotoHelpSectionOpensTheNamedSections) {
     const struct { const char* title; std::vector<bool> expanded; } cases[] = {
-        {"Abilities", {false, false, false, false, true, false, false, false, false}},
-        {"Attributes", {false, false, false, true, false, false, false, false, false}},
-        {"Achievements", {false, false, false, false, false, false, false, false, true}},
-        {"Nothing like it", std::vector<bool>(9, false)},
+        {"Abilities", {false, false, false, false, true, false, false, false, false, false}},
+        {"Attributes", {false, false, false, true, false, false, false, false, false, false}},
+        {"Achievements", {false, false, false, false, false, false, false, false, true, false}},
+        {"Keys", {false, false, false, false, false, false, false, false, false, true}},
+        {"Nothing like it", std::vector<bool>(10, false)},
         // Titles match as written: "Score and Rank" and "Shop" hold no small s.
-        {"s", {true, true, true, true, true, false, true, false, true}},
+        {"s", {true, true, true, true, true, false, true, false, true, true}},
     };
     GameController& game = *scene.game;
     for (const auto& c : cases) {
@@ -105,7 +113,7 @@ TEST_F(HelpTest, GotoHelpSectionOpensTheNamedSections) {
         EXPECT_FALSE(app.IsShown("MainMenu"));  // a full panel
         EXPECT_EQ(Expanded(), c.expanded);
         // The first section opened is on screen, its header inside the list.
-        for (size_t i = 0; i < 9; ++i) {
+        for (size_t i = 0; i < 10; ++i) {
             if (!c.expanded[i]) continue;
             const Rect header = Item(i).title->gameObject().parent()->ScaledCanvasRect();
             EXPECT_GE(header.y, ListRect().y - 0.5f);
@@ -124,7 +132,7 @@ TEST_F(HelpTest, HeaderPressesToggleTheirSectionAndTheSpacer) {
     app.RunFrames(1);
     const float collapsed = Item(0).gameObject().rect.sizeDelta.y;
     TapHeader(0);
-    EXPECT_EQ(Expanded(), std::vector<bool>({true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(Expanded(), std::vector<bool>({true, false, false, false, false, false, false, false, false, false}));
     EXPECT_GT(Item(0).gameObject().rect.sizeDelta.y, collapsed + Item(0).DescHeight() - 1.0f);
     // The next section moved down below the opened body.
     const Rect body = Item(0).desc->gameObject().ScaledCanvasRect();
@@ -135,11 +143,13 @@ TEST_F(HelpTest, HeaderPressesToggleTheirSectionAndTheSpacer) {
 
     // The last section: the spacer shows exactly while it is collapsed.
     EXPECT_TRUE(help().bottomPadding->activeSelf());
-    TapHeader(8);
-    EXPECT_TRUE(Item(8).shown);
+    help().scrollbar->scrollOffset = help().scrollbar->MaxOffset();
+    app.RunFrames(1);
+    TapHeader(9);
+    EXPECT_TRUE(Item(9).shown);
     EXPECT_FALSE(help().bottomPadding->activeSelf());
-    Item(8).ToggleDesc();
-    EXPECT_FALSE(Item(8).shown);
+    Item(9).ToggleDesc();
+    EXPECT_FALSE(Item(9).shown);
     EXPECT_TRUE(help().bottomPadding->activeSelf());
 }
 
@@ -169,7 +179,7 @@ TEST_F(HelpTest, TheListScrollsByDraggingWithoutTogglingAnything) {
     app.TouchUp(1, Vec2{start.x, r.y + r.h - 320});
     app.RunFrames(1);
     EXPECT_NEAR(list.scrollOffset, 300.0f, 1.0f);
-    EXPECT_EQ(Expanded(), std::vector<bool>({true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(Expanded(), std::vector<bool>({true, false, false, false, false, false, false, false, false, false}));
     // The content moved with it.
     EXPECT_NEAR(Item(0).gameObject().ScaledCanvasRect().y, r.y - 300.0f, 1.0f);
     // Never past the end.

@@ -11,6 +11,9 @@
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
 #include "screens/ui/SettingsPanel.h"
+#include "screens/ui/TextSize.h"
+#include "persistence/ComfortOptions.h"
+#include "platform/Log.h"
 
 namespace bm {
 namespace {
@@ -138,6 +141,74 @@ TEST_F(SettingsTest, EveryChangeSavesAtOnceAndOutlivesTheSession) {
     EXPECT_FALSE(panel().confirmBuy->isOn);
     EXPECT_FALSE(panel().confirmSell->isOn);
     EXPECT_FALSE(panel().abilityCounters->isOn);
+}
+
+TEST_F(SettingsTest, ComfortOptionsKeepTodaysLookAndEachSavesUnderItsOwnKey) {
+    const struct {
+        const char* toggle;
+        const char* key;
+        bool GameState::Comfort::*option;
+        bool byDefault;
+    } toggles[] = {
+        {"ReduceFlashingToggle", KEY_REDUCE_FLASHING, &GameState::Comfort::reduceFlashing, false},
+        {"DamageNumbersToggle", KEY_DAMAGE_NUMBERS, &GameState::Comfort::damageNumbers, true},
+        {"LargerTextToggle", KEY_LARGER_TEXT, &GameState::Comfort::largerText, false},
+        {"FocusPauseToggle", KEY_FOCUS_PAUSE, &GameState::Comfort::focusPause, true},
+        {"MuteToggle", KEY_MUTE, &GameState::Comfort::mute, false},
+    };
+    OpenFromMenu();
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.toggle);
+        EXPECT_EQ(gs().comfort.*t.option, t.byDefault);
+        EXPECT_EQ(Ticked(t.toggle), t.byDefault);
+        EXPECT_FALSE(store().HasKey(t.key)) << "opening saves nothing";
+    }
+    ScrollView& list = *panel().scroll;
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.toggle);
+        // Scrolled so that the row is inside the list, as the player would.
+        GameObject* row = app->engine().Find(t.toggle);
+        ASSERT_NE(row, nullptr);
+        const Rect frame = list.gameObject().ScaledCanvasRect();
+        const Rect r = row->ScaledCanvasRect();
+        if (r.y + r.h > frame.y + frame.h) list.ScrollBy(r.y + r.h - (frame.y + frame.h));
+        app->RunFrames(1);
+        const int saves = store().SaveCount();
+        ASSERT_TRUE(app->TapObject(t.toggle));
+        app->RunFrames(1);
+        EXPECT_EQ(gs().comfort.*t.option, !t.byDefault);
+        EXPECT_EQ(store().GetInt(t.key, -1), t.byDefault ? 0 : 1);
+        EXPECT_EQ(store().SaveCount(), saves + 1);
+        EXPECT_EQ(scene->game->TopWindow(), scene->settings) << "the tap stayed on the list";
+    }
+    // Applied at once: no sound, texts a step up.
+    EXPECT_TRUE(app->engine().muted());
+    Text* coins = app->engine().Find("CoinDisplay")->Get<Text>();
+    EXPECT_FLOAT_EQ(coins->fontSize, 18.0f * kLargerTextStep);
+
+    // The game started again on the same store keeps them all.
+    session = SessionOnStore(store());
+    Start();
+    for (const auto& t : toggles) EXPECT_EQ(gs().comfort.*t.option, !t.byDefault) << t.toggle;
+    EXPECT_TRUE(app->engine().muted());
+    EXPECT_FLOAT_EQ(app->engine().Find("CoinDisplay")->Get<Text>()->fontSize, 18.0f * kLargerTextStep);
+    OpenFromMenu();
+    for (const auto& t : toggles) EXPECT_EQ(Ticked(t.toggle), !t.byDefault) << t.toggle;
+}
+
+TEST_F(SettingsTest, StoredComfortValuesOutsideZeroAndOneKeepTheDefault) {
+    store().SetInt(KEY_DAMAGE_NUMBERS, 7);
+    store().SetInt(KEY_MUTE, -1);
+    store().SetInt(KEY_LARGER_TEXT, 1);
+    session = SessionOnStore(store());
+    Start();
+    EXPECT_TRUE(gs().comfort.damageNumbers);
+    EXPECT_FALSE(gs().comfort.mute);
+    EXPECT_TRUE(gs().comfort.largerText);
+    const auto& log = static_cast<MemoryLog&>(session->log());
+    EXPECT_TRUE(log.Contains("option damagenumbers holds 7"));
+    EXPECT_TRUE(log.Contains("option mute holds -1"));
+    EXPECT_FALSE(log.Contains("option largertext"));
 }
 
 TEST_F(SettingsTest, DebugTextShowsOnlyWhenThereIsOne) {

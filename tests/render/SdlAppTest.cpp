@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
+#include "platform/sdl/BenchSupport.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace bm::sdl {
@@ -80,6 +81,51 @@ TEST_F(SdlAppTest, AnIdleGameWaitsForInputButKeepsToTheClock) {
     EXPECT_GE(app.engine().time() - start, 0.5);
     EXPECT_LT(frames, 12);  // a few waits of a good part of a second, not 30 frames of 1/60 s
     EXPECT_EQ(app.presentedFrames(), drawn + 1);
+}
+
+// The keyboard as the game sees it: keys become game keys, the keyboard's own repeat adds no
+// presses, a held tap key shows as held until released or until the focus is lost.
+TEST_F(SdlAppTest, KeysBecomeGameKeys) {
+    app.SetFixedStep(1.0f / 60.0f);
+    auto keysOf = [&](std::initializer_list<std::pair<const char*, bool>> presses) {
+        for (auto [name, down] : presses) PushKey(name, down);
+        EXPECT_TRUE(app.Frame());
+        return app.engine().input();
+    };
+    const struct { const char* key; GameKey game; } cases[] = {
+        {"Space", GameKey::Tap},        {"Return", GameKey::Tap},       {"Keypad Enter", GameKey::Tap},
+        {"1", GameKey::Ability1},       {"2", GameKey::Ability2},       {"3", GameKey::Ability3},
+        {"Keypad 2", GameKey::Ability2}, {"M", GameKey::Mute},          {"P", GameKey::Pause},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const FrameInput in = keysOf({{c.key, true}, {c.key, false}});
+        ASSERT_EQ(in.keys.size(), 1u);
+        EXPECT_EQ(in.keys[0], c.game);
+        EXPECT_FALSE(in.tapHeld);
+    }
+    EXPECT_TRUE(keysOf({{"Escape", true}, {"Escape", false}}).backPressed);
+    EXPECT_TRUE(keysOf({{"Q", true}, {"Q", false}}).keys.empty());
+
+    // Held: one press, then only "held", whatever the keyboard repeats.
+    FrameInput in = keysOf({{"Space", true}});
+    EXPECT_EQ(in.keys.size(), 1u);
+    EXPECT_TRUE(in.tapHeld);
+    PushKey("Space", true, true);
+    PushKey("Space", true, true);
+    in = keysOf({});
+    EXPECT_TRUE(in.keys.empty());
+    EXPECT_TRUE(in.tapHeld);
+    in = keysOf({{"Space", false}});
+    EXPECT_FALSE(in.tapHeld);
+    // Two tap keys: held until both are up; a lost focus lets go of both.
+    in = keysOf({{"Space", true}, {"Return", true}, {"Space", false}});
+    EXPECT_TRUE(in.tapHeld);
+    PushFocusLost();
+    in = keysOf({});
+    EXPECT_TRUE(in.focusLost);
+    EXPECT_FALSE(in.tapHeld);
+    EXPECT_FALSE(keysOf({}).focusLost);
 }
 
 TEST_F(SdlAppTest, QuitEndsTheLoopAndAScreenshotIsWritten) {

@@ -51,6 +51,19 @@ void HeadlessApp::Wheel(Vec2 canvasPos, float notches) {
     pending_.wheel += notches;
 }
 
+void HeadlessApp::PressKey(GameKey key) { pending_.keys.push_back(key); }
+
+void HeadlessApp::HoldTapKey(bool held) {
+    // Holding it down is a press of it first.
+    if (held && !tapHeld_) pending_.keys.push_back(GameKey::Tap);
+    tapHeld_ = held;
+}
+
+void HeadlessApp::LoseFocus() {
+    pending_.focusLost = true;
+    tapHeld_ = false;
+}
+
 void HeadlessApp::TouchDown(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Began, pos, false}); }
 void HeadlessApp::TouchMove(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Moved, pos, false}); }
 void HeadlessApp::TouchUp(int id, Vec2 pos) { pending_.touches.push_back(Touch{id, TouchPhase::Ended, pos, false}); }
@@ -59,6 +72,7 @@ void HeadlessApp::RunFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) {
         FrameInput in = std::move(pending_);
         pending_ = FrameInput{};
+        in.tapHeld = tapHeld_;
         engine_.Step(dt, in);
     }
 }

@@ -59,6 +59,12 @@ public:
     void PressBack();
     // Turns the mouse wheel over a point by notches (negative: the list moves on downwards).
     void Wheel(Vec2 canvasPos, float notches);
+    // A game key pressed in the next frame (and released: a short press).
+    void PressKey(GameKey key);
+    // The tap key held down from the next frame on, until released.
+    void HoldTapKey(bool held);
+    // The window loses the focus in the next frame.
+    void LoseFocus();
     void TouchDown(int id, Vec2 pos);
     void TouchMove(int id, Vec2 pos);
     void TouchUp(int id, Vec2 pos);
@@ -78,6 +84,7 @@ private:
     Engine engine_;
     RecordingAudio audio_;
     FrameInput pending_;
+    bool tapHeld_ = false;
 };
 
 }  // namespace bm::headless

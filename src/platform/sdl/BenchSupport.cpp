@@ -90,6 +90,25 @@ void PushWindowExposed() {
     PushEvent(e);
 }
 
+void PushKey(std::string_view keyName, bool down, bool repeat) {
+    const std::string name(keyName);
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
+    e.key.keysym.mod = KMOD_NONE;
+    PushEvent(e);
+}
+
+void PushFocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    PushEvent(e);
+}
+
 bool NewestWindow(uint32_t* id, int* width, int* height, std::string* rendererName) {
     SDL_Window* newest = nullptr;
     for (Uint32 i = 1; i < 64; ++i)

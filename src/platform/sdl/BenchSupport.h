@@ -47,6 +47,10 @@ int RunBareFirstFrame(const std::function<void()>& afterFirstPresent);
 void PushMouseMotion(int x, int y);
 void PushLeftButton(uint32_t windowId, bool down, int x, int y);
 void PushWindowExposed();
+// A key by its SDL name ("Space", "Return", "1", "M", "F11"), down or up, first press or the
+// keyboard's repeat; and the window losing the keyboard focus.
+void PushKey(std::string_view keyName, bool down, bool repeat = false);
+void PushFocusLost();
 
 // The window SDL made last: its id, size in screen points and the name of its renderer. False
 // when there is no window.

@@ -59,6 +59,7 @@ FrameInput InputCollector::TakeFrame() {
         h.news = false;
     }
     frame_.pointer = pointer_;
+    frame_.tapHeld = tapKeys_ > 0;
     FrameInput out = std::move(frame_);
     frame_ = FrameInput{};
     return out;

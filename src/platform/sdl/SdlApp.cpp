@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/Log.h"
 #include "platform/sdl/InputCollector.h"
@@ -48,6 +49,9 @@ struct SdlApp::Impl {
         window = nullptr;
     }
     void HandleEvent(const SDL_Event& e);
+    void KeyDown(const SDL_KeyboardEvent& key);
+    // The tap keys held down, by scancode.
+    std::set<SDL_Scancode> tapKeys;
     Vec2 WindowToCanvas(float wx, float wy) const;
     Vec2 NormalToCanvas(float nx, float ny) const;
     void UpdateScreenInfo();
@@ -243,6 +247,26 @@ void SdlApp::Impl::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlApp::Impl::KeyDown(const SDL_KeyboardEvent& key) {
+    // Shortcuts of the desktop (Ctrl, Alt, the system key) are not the game's.
+    if (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+    const SDL_Scancode code = key.keysym.scancode;
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_SPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        // The keyboard's own repeat is ignored: the game paces a held key.
+        if (!key.repeat) input.Key(GameKey::Tap);
+        tapKeys.insert(code);
+        input.SetTapKeysHeld(int(tapKeys.size()));
+        return;
+    }
+    if (key.repeat) return;
+    if (code == SDL_SCANCODE_1 || code == SDL_SCANCODE_KP_1) input.Key(GameKey::Ability1);
+    else if (code == SDL_SCANCODE_2 || code == SDL_SCANCODE_KP_2) input.Key(GameKey::Ability2);
+    else if (code == SDL_SCANCODE_3 || code == SDL_SCANCODE_KP_3) input.Key(GameKey::Ability3);
+    else if (sym == SDLK_m) input.Key(GameKey::Mute);
+    else if (sym == SDLK_p || sym == SDLK_PAUSE) input.Key(GameKey::Pause);
+}
+
 void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -250,6 +274,11 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            tapKeys.clear();
+            input.FocusLost();
+        }
         redraw = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -263,7 +292,12 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
         } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             ToggleFullscreen();
             redraw = true;
+        } else {
+            KeyDown(e.key);
         }
+        break;
+    case SDL_KEYUP:
+        if (tapKeys.erase(e.key.keysym.scancode)) input.SetTapKeysHeld(int(tapKeys.size()));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -217,6 +217,13 @@ bool AbilityController::IsPaused() const { return game->IsPaused(); }
 void AbilityController::Update(float dt) {
     if (!game || IsPaused() || state().health <= 0) return;
     const int gen = generation_;
+    // The ability keys press the buttons, from the left.
+    for (GameKey key : engine().input().keys) {
+        const int id = key == GameKey::Ability1 ? 0 : key == GameKey::Ability2 ? 1 : key == GameKey::Ability3 ? 2 : -1;
+        if (id < 0) continue;
+        ItemClicked(id);
+        if (gen != generation_) return;
+    }
     for (size_t i = 0; i < abilities_.size(); ++i) {
         // Held while it runs: a hit it sends may end the fight and rebuild the bar.
         const std::shared_ptr<Ability> keep = abilities_[i];

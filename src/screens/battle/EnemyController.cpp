@@ -269,7 +269,8 @@ void EnemyController::ShowFloatingHit(int64_t damage, bool crit, AbilityInfo::Ab
     const float r = session_.random().Range(-0.4f, 0.4f);
     Vec2 d = Vec2{0.0f, 1.0f} + Vec2{1.0f, 0.0f} * r;
     if (crit) d = Vec2{0.0f, 0.3f} + d * 0.8f;
-    if (!game || !game->floatingNumbers) return;
+    // Drawn after the roll, so the option never changes what the random source gives next.
+    if (!game || !game->floatingNumbers || !session_.state.comfort.damageNumbers) return;
     Vec2 pos{0.0f, 0.0f};
     if (abilityType == AT::NONE) {
         const float halfWidth = monsterSprite ? monsterSprite->WorldRect().w * 0.5f : 0.0f;

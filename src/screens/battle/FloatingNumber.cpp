@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "screens/battle/ObjectPool.h"
+#include "screens/ui/TextSize.h"
 #include "screens/ui/Toaster.h"
 
 namespace bm {
@@ -14,6 +15,8 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
     if (textObject) {
         textObject->color = col;
         textObject->text = text;
+        if (builtFontSize_ < 0.0f) builtFontSize_ = textObject->fontSize;
+        textObject->fontSize = builtFontSize_ * TextSizeRoot::FactorAt(gameObject());
     }
     switch (textSize) {
         case TextSize::BIG: gameObject().scale = bigSize; break;

@@ -39,6 +39,8 @@ public:
 private:
     Color baseColor_ = colors::White;
     bool hidden_ = false;
+    // The text's size as the template made it; the larger-text option scales it.
+    float builtFontSize_ = -1.0f;
 };
 
 class Toaster;

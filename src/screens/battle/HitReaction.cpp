@@ -17,7 +17,7 @@ void HitReaction::Update(float dt) {
     const float t = left_ / kDuration;
     const float ease = t * t;
     gameObject().position.x = float(side_) * kJolt * strength_ * ease * std::cos((1.0f - t) * 9.0f);
-    if (sprite && (!alive || alive())) {
+    if (sprite && (!alive || alive()) && (!flashes || flashes())) {
         const uint8_t gb = uint8_t(255.0f - 110.0f * ease);
         sprite->color = Color{255, gb, gb, 255};
     }

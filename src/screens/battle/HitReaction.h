@@ -15,6 +15,8 @@ public:
     SpriteRenderer* sprite = nullptr;
     // Flash only while this holds (the monster is alive); the death fade owns the colour after.
     std::function<bool()> alive;
+    // The colour flash is skipped while this says no (the reduce-flashing option); the jolt stays.
+    std::function<bool()> flashes;
 
     void Play(bool crit);
     void Update(float dt) override;

@@ -78,9 +78,33 @@ void PlayerController::Update(float) {
         if (!game || game->GetWindowCount() == 0) CheckDeathChoice();
         return;
     }
-    if (!TappedThisFrame() || Paused()) return;
-    TryHit(false, AbilityInfo::AbilityType::NONE, 0);
-    if (RogueDoubleHit()) TryHit(false, AbilityInfo::AbilityType::NONE, 0);
+    const int taps = (TappedThisFrame() ? 1 : 0) + KeyTapsThisFrame();
+    if (taps == 0 || Paused()) return;
+    for (int i = 0; i < taps; ++i) {
+        TryHit(false, AbilityInfo::AbilityType::NONE, 0);
+        if (RogueDoubleHit()) TryHit(false, AbilityInfo::AbilityType::NONE, 0);
+    }
+}
+
+int PlayerController::KeyTapsThisFrame() {
+    const FrameInput& in = engine().input();
+    const bool pressed = in.Pressed(GameKey::Tap);
+    if (!pressed && !in.tapHeld) return 0;
+    const double now = engine().time();
+    // A little slack, so sixty frames a second still give ten hits.
+    constexpr double kSlack = 1e-3;
+    if (Paused()) {
+        // The key lifts the pause cover as a tap on it would; that press hits nothing.
+        if (pressed && game && game->GetWindowCount() == 0 && session_.state.health > 0) {
+            game->EndPause();
+            nextKeyTap_ = now + kKeyTapInterval;
+        }
+        return 0;
+    }
+    if (now + kSlack < nextKeyTap_) return 0;
+    // A held key keeps its beat; one pressed after a rest starts a new one.
+    nextKeyTap_ = now - nextKeyTap_ < kKeyTapInterval ? nextKeyTap_ + kKeyTapInterval : now + kKeyTapInterval;
+    return 1;
 }
 
 void PlayerController::TryHit(bool autoHit, AbilityInfo::AbilityType abilityType, int32_t abilityDamage) {
@@ -216,7 +240,7 @@ void PlayerController::UpdateHealthBar(int64_t delta, bool crit) {
     }
     if (delta == 0) return;
     const float r = session_.random().Range(-0.2f, 0.2f);
-    if (!game || !game->floatingNumbers) return;
+    if (!game || !game->floatingNumbers || !session_.state.comfort.damageNumbers) return;
     const float f = gs.max_health > 0 ? std::clamp(float(gs.health) / float(gs.max_health), 0.0f, 1.0f) : 0.0f;
     GameObject* parent = game->dynamicItems ? game->dynamicItems : &engine().world();
     const Vec2 impulse = Vec2{0.0f, 2.0f} + Vec2{r, 0.0f};

@@ -115,6 +115,10 @@ public:
 
     // True when a touch began in the click area this frame, away from the interface.
     bool TappedThisFrame() const;
+    // Hits from the tap key: one at its press and one every kKeyTapInterval while it is held,
+    // never faster (a held key is a finger, not a machine gun).
+    static constexpr double kKeyTapInterval = 0.1;
+    int KeyTapsThisFrame();
 
 private:
     void FirstFrame();
@@ -131,6 +135,8 @@ private:
 
     Session& session_;
     bool started_ = false;
+    // Game time of the next hit the tap key may make.
+    double nextKeyTap_ = -1.0;
 };
 
 }  // namespace bm

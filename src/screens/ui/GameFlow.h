@@ -49,6 +49,8 @@ public:
     // The top window's root object, or null.
     GameObject* TopWindowObject() const;
     virtual bool IsPaused() const = 0;
+    // Lifts the pause cover when no window is open (a tap on the cover does the same).
+    virtual void EndPause() = 0;
     // Opens the one dialog (or refills it when it is already on top) with this title.
     virtual PopupDialog& OpenMainPopup(const std::string& title) = 0;
 
@@ -56,6 +58,9 @@ public:
     virtual void ChooseClass(GameState::GameMode mode) = 0;
     virtual void StartNewFight(GameState::PlayerClass pc) = 0;
     virtual void CheckQuitGame(float delay) = 0;
+
+    // Applies the comfort options (sound, text sizes) to the running game at once.
+    virtual void ApplyComfort() = 0;
 
     virtual void PlayShopSound() = 0;
     virtual void PlayEquipSound() = 0;

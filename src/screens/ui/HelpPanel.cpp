@@ -144,6 +144,43 @@ const std::vector<std::string>& HelpPanel::HelpTexts() {
     return texts;
 }
 
+const std::string& HelpPanel::KeysTitle() {
+    static const std::string title = "Keys";
+    return title;
+}
+
+const std::string& HelpPanel::KeysText() {
+    static const std::string text =
+        "On a computer the keyboard plays too; the mouse clicks where a finger taps.\n"
+        "\n"
+        "<color=#B97C2B>In a fight</color>\n"
+        "<color=#FFFFFF>Space</color> or <color=#FFFFFF>Enter</color> – hits the monster, as a tap on it does. Held "
+        "down, it keeps hitting at the pace of a quick finger, ten times a second. When the fight waits under its "
+        "cover, it continues the fight.\n"
+        "\n"
+        "<color=#FFFFFF>1</color>, <color=#FFFFFF>2</color>, <color=#FFFFFF>3</color> – fire the abilities of the bar, "
+        "from the left, once their cool-down has run out.\n"
+        "\n"
+        "<color=#FFFFFF>P</color> – pauses: opens the fight's menu. P again closes it; the fight then waits under its "
+        "cover until you tap or press Space.\n"
+        "\n"
+        "<color=#B97C2B>Everywhere</color>\n"
+        "<color=#FFFFFF>Esc</color> – back: closes the window on top, as the phone's back key does.\n"
+        "\n"
+        "<color=#FFFFFF>M</color> – turns all sound off, and on again. The settings keep it.\n"
+        "\n"
+        "<color=#FFFFFF>F11</color> – full screen, and back to the window. The game remembers the window's size and "
+        "place for the next time.";
+    return text;
+}
+
+std::vector<std::string> HelpPanel::Sections() {
+    std::vector<std::string> all = HelpTexts();
+    all.push_back(KeysTitle());
+    all.push_back(KeysText());
+    return all;
+}
+
 void HelpItemController::SetTexts(const std::string& titleText, const std::string& descText) {
     if (title) title->text = titleText;
     if (desc) {

@@ -1,4 +1,5 @@
-// The help screen: a scrolling list of nine collapsible sections of the game's help texts.
+// The help screen: a scrolling list of collapsible sections: the nine of the game's help texts
+// and one on the keys.
 // Showing the panel collapses every section; the game controller can open it at a named
 // section (GotoItem).
 #pragma once
@@ -54,6 +55,11 @@ class HelpPanel : public Window {
 public:
     // The game's help: nine pairs of section title and body, in order.
     static const std::vector<std::string>& HelpTexts();
+    // The keys section, title and body.
+    static const std::string& KeysTitle();
+    static const std::string& KeysText();
+    // The game's help followed by the keys section.
+    static std::vector<std::string> Sections();
 
     // Collapses every section.
     void OnEnable() override;
@@ -65,7 +71,7 @@ public:
     Prefab helpItemTemplate;
     // The spacer at the end of the list.
     GameObject* bottomPadding = nullptr;
-    std::vector<std::string> helps = HelpTexts();
+    std::vector<std::string> helps = Sections();
     std::vector<HelpItemController*> helpItems;
 
     // Builds the sections from helps; the scene builder calls it once the fields are set.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "screens/ui/GameFlow.h"
+#include "model/Session.h"
 
 namespace bm {
 
@@ -55,7 +56,11 @@ void Toaster::Update(float dt) {
         SetAlpha(0.0f);
         return;
     }
-    // Blinks between full and 70 % opacity every sixth of a second.
+    // Blinks between full and 70 % opacity every sixth of a second; steady with reduced flashing.
+    if (game && game->session().state.comfort.reduceFlashing) {
+        SetAlpha(1.0f);
+        return;
+    }
     const long sixth = long(std::floor(timeRemaining_ * 6.0f));
     SetAlpha(sixth % 2 != 0 ? 0.7f : 1.0f);
 }
