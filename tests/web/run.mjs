@@ -213,6 +213,10 @@ for (const [w, h] of [[360, 640], [412, 915]]) {
     coins = await tapUntilCoins(page, before);
     expect(coins > before, `coins ${before} -> ${coins}`);
     await shot(page, `${tag}-4-fight-coins.png`);
+    // The hits were heard: the clips were made into Web Audio buffers and voices started.
+    const sounds = await bm(page, 'sounds');
+    expect(sounds && sounds.clips >= 20 && sounds.state === 'running', `sound ${JSON.stringify(sounds)}`);
+    expect(sounds.started > 0, 'no sound played');
     // Let the counter settle on the credited sum, then note where the fight stands.
     await page.waitForTimeout(1200);
     coins = number(await bm(page, 'textOf', 'CoinDisplay'));
@@ -250,6 +254,23 @@ for (const [w, h] of [[360, 640], [412, 915]]) {
   await test(`${tag}: no page errors`, async () => expect(errors.length === 0, errors.join(' | ')));
   await context.close();
 }
+
+// ---- a desktop browser: wide window, mouse ----------------------------------------------
+
+await test('a wide window letterboxes the canvas and the mouse plays', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(`${base}/?seed=3&nosw`);
+  await waitShown(page, 'MainMenu');
+  const menu = await bm(page, 'rectOf', 'MainMenu');
+  expect(Math.abs(menu.h - 720) <= 1 && Math.abs(menu.w - 405) <= 1, `the canvas is ${menu.w}x${menu.h}`);
+  expect(Math.abs(menu.x - (1280 - 405) / 2) <= 1, 'the canvas is not centred');
+  await shot(page, 'wide-main-menu.png');
+  const r = await bm(page, 'rectOf', 'StoryButton');
+  await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+  await waitShown(page, 'ClassMenu');
+  await context.close();
+});
 
 // ---- quitting -----------------------------------------------------------------------------
 

@@ -27,6 +27,8 @@ mergeInto(LibraryManager.library, {
     audio: null,
     clips: null,
     voices: null,
+    // Voices started since the page opened (the page's test hook reads it).
+    started: 0,
     nextVoice: 1,
     // Storage.
     prefix: 'brawlmora.',
@@ -170,6 +172,9 @@ mergeInto(LibraryManager.library, {
     BMW.voices = new Map();
     BMW.app = app;
     Module['bmApp'] = app;
+    Module['bmSounds'] = function () {
+      return { started: BMW.started, clips: BMW.clips.size, state: BMW.audio ? BMW.audio.state : 'none' };
+    };
     var rect = null;
     var toPixels = function (e) {
       rect = canvas.getBoundingClientRect();
@@ -529,6 +534,7 @@ mergeInto(LibraryManager.library, {
     source.connect(gain);
     gain.connect(ctx.destination);
     var id = BMW.nextVoice++;
+    BMW.started++;
     if (BMW.nextVoice > 1e9) BMW.nextVoice = 1;
     BMW.voices.set(id, source);
     source.onended = function () {
