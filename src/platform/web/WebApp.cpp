@@ -67,13 +67,27 @@ FrameInput PointerInput::TakeFrame() {
     return out;
 }
 
-WebApp::WebApp(const AssetSource& assets, Log* log) : assets_(assets), log_(log), engine_(nullptr, log), renderer_(assets, log) {}
+WebApp::WebApp(const AssetSource& assets, Log* log)
+    : assets_(assets), log_(log), engine_(nullptr, log), renderer_(assets, log), metrics_(engine_.screen, renderer_.fonts()) {}
+
+WebApp::~WebApp() { engine_.SetTextMetrics(nullptr); }
 
 bool WebApp::Open() {
     if (!bmw_attach(this)) {
         if (log_) log_->Write("The page has no canvas with the id \"game\"; nothing is drawn");
         return false;
     }
+    // The screen's size before the first frame, so the game's first layouts measure texts at
+    // the size they are drawn.
+    struct {
+        int w, h;
+        float density;
+    } size{0, 0, 1.0f};
+    bmw_layout(&size);
+    width_ = engine_.screen.width = size.w;
+    height_ = engine_.screen.height = size.h;
+    density_ = engine_.screen.density = size.density;
+    engine_.SetTextMetrics(&metrics_);
     return true;
 }
 

@@ -51,6 +51,7 @@ private:
 class WebApp {
 public:
     WebApp(const AssetSource& assets, Log* log);
+    ~WebApp();
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
@@ -82,6 +83,7 @@ private:
     Log* log_;
     Engine engine_;
     WebRenderer renderer_;
+    WebTextMetrics metrics_;
     WebAudio audio_;
     PointerInput input_;
     bool audioOpen_ = false;

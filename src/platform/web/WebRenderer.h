@@ -75,6 +75,8 @@ public:
     const CanvasView& view() const { return view_; }
     // True when a sprite of the last frame was still being decoded (draw again soon).
     bool incomplete() const { return sprites_.waiting; }
+    // The fonts the texts are drawn in (and measured in, for the game's layouts).
+    PageFonts& fonts() { return fonts_; }
     Color background = Color::Hex(0x11131F);
     Color letterbox = Color::Hex(0x07080D);
 

@@ -64,6 +64,14 @@ PageFonts::Metrics PageFonts::MetricsOf(FontFace face, bool bold, bool italic, i
     return m;
 }
 
+Vec2 WebTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
+    const float scale = screen_.PixelsPerUnit();
+    const int px = std::max(4, int(std::lround(size * scale)));
+    const float width = fonts_.Width(face, bold, false, px, std::string(run));
+    const PageFonts::Metrics m = fonts_.MetricsOf(face, bold, false, px);
+    return Vec2{width / scale, std::max(1.0f, std::round(m.ascent + m.descent)) / scale};
+}
+
 std::string TextPainter::KeyOf(const Text& t, const Rect& box, float scale) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,

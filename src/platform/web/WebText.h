@@ -5,9 +5,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/TextMetrics.h"
 #include "platform/Ui.h"
 
 namespace bm::web {
@@ -27,6 +30,18 @@ public:
 
 private:
     std::unordered_map<int, Metrics> metrics_;
+};
+
+// Text sizes in the page's fonts, as TextPainter lays them out: a run measured by the canvas at
+// the screen's pixels per canvas unit (the size it is drawn at), given back in canvas units.
+class WebTextMetrics : public TextMetrics {
+public:
+    WebTextMetrics(const ScreenInfo& screen, PageFonts& fonts) : screen_(screen), fonts_(fonts) {}
+    Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const override;
+
+private:
+    const ScreenInfo& screen_;
+    PageFonts& fonts_;
 };
 
 class TextPainter {

@@ -439,6 +439,7 @@ mergeInto(LibraryManager.library, {
   // Sets the font: face 0 sans, 1 serif; size in pixels.
   bmw_font__deps: ['$BMW'],
   bmw_font: function (face, bold, italic, px) {
+    if (!BMW.ctx) return;
     var f =
       (italic ? 'italic ' : '') +
       (bold ? 'bold ' : '') +
@@ -454,12 +455,18 @@ mergeInto(LibraryManager.library, {
   // Width in pixels of a text in the current font.
   bmw_measure__deps: ['$BMW'],
   bmw_measure: function (text) {
+    if (!BMW.ctx) return 0;
     return BMW.ctx.measureText(UTF8ToString(text)).width;
   },
 
   // Ascent and descent of the current font, in pixels (two floats).
   bmw_font_metrics__deps: ['$BMW'],
   bmw_font_metrics: function (out) {
+    if (!BMW.ctx) {
+      HEAPF32[out >> 2] = 0;
+      HEAPF32[(out >> 2) + 1] = 0;
+      return;
+    }
     var m = BMW.ctx.measureText('Hg');
     var ascent = m.fontBoundingBoxAscent;
     var descent = m.fontBoundingBoxDescent;
