@@ -646,6 +646,9 @@ bool Bot::AnswerGearDialog(AttemptReport& r) {
         const std::string name = "PopupButton" + std::to_string(b);
         return Shown(name) ? Text(name) : std::string();
     };
+    // Only a question over the Items screen or the shop is the shopping's own: a death or a
+    // revival question in the fight has nothing under it.
+    if (scene_->game->GetWindowCount() < 2) return false;
     const std::string b0 = caption(0), b1 = caption(1), b2 = caption(2);
     const std::string title = Text("PopupTitle");
     int button = -1;

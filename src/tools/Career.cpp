@@ -83,6 +83,16 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
         row.gameSeconds = r.seconds;
         row.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         row.ok = r.ok() && r.backToMenu;
+        row.problem = !r.failure.empty()  ? r.failure
+                      : !r.faults.empty() ? r.faults.front()
+                      : !r.backToMenu     ? std::string("the attempt did not return to the main menu")
+                                          : std::string();
+        if (!row.ok) {
+            // The last dialogs answered say how it got there.
+            row.problem += "; last dialogs:";
+            for (size_t i = r.dialogs.size() > 8 ? r.dialogs.size() - 8 : 0; i < r.dialogs.size(); ++i)
+                row.problem += " [" + r.dialogs[i] + "]";
+        }
         rows.push_back(row);
         if (!row.ok) {
             ok = false;
@@ -325,8 +335,8 @@ int RunCareers(const CareerOptions& o, std::FILE* out) {
     if (!written) std::fprintf(out, "report: could not write every file in %s\n", o.dir.string().c_str());
     for (const CareerRow& r : all)
         if (!r.ok)
-            std::fprintf(out, "FAULT: %s %s attempt %d did not run cleanly\n", r.style.c_str(),
-                         GameState::PlayerClassName(r.playerClass).c_str(), r.attempt);
+            std::fprintf(out, "FAULT: %s %s attempt %d: %s\n", r.style.c_str(),
+                         GameState::PlayerClassName(r.playerClass).c_str(), r.attempt, r.problem.c_str());
     return ok && written ? 0 : 1;
 }
 

@@ -58,6 +58,8 @@ struct CareerRow {
     int stagesCompleted = 0;
     double gameSeconds = 0.0, wallSeconds = 0.0;
     bool ok = true;
+    // Why it did not run cleanly (the bot's first fault or why it gave up).
+    std::string problem;
 };
 
 // The milestones of the report, in order, and the game hours of a career at which each was first
