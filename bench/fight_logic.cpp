@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../tests/flow/FightFixture.h"
+#include "support/FightFixture.h"
 
 namespace bm {
 

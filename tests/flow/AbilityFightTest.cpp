@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/abilities/AbilityController.h"
-#include "flow/FightFixture.h"
+#include "support/FightFixture.h"
 #include "screens/items/ItemSprites.h"
 #include "scene/AbilityBarBuilder.h"
 

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "FightFixture.h"
+#include "support/FightFixture.h"
 #include "screens/items/StonesPopup.h"
 #include "persistence/SaveData.h"
 #include "scene/ScorePanelBuilder.h"
@@ -30,11 +30,7 @@ class DeathTest : public ::testing::Test {
 protected:
     DeathTest() {
         GameObject& canvas = f.app.engine().ui();
-        BuildStonesPopup(canvas, *f.game, nullptr);
-        score = &BuildScorePanel(canvas, *f.game);
-        // The dialog stays above the other windows.
-        f.game->mainPopup->gameObject().SetAsLastSibling();
-        f.player->scorePanel = score;
+        score = f.scene->score();
         f.player->deathImage = "picture/death";
         f.player->revivalImage = "picture/revival";
         f.game->shopSound = &canvas.CreateChild("ShopSound").Add<AudioSource>("shop");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "flow/FightFixture.h"
+#include "art/ArtCatalog.h"
+#include "support/FightFixture.h"
 #include "persistence/SaveData.h"
 
 namespace bm {
@@ -109,10 +110,10 @@ TEST(EnemyFlowTest, DeathFadeOfOrdinaryAndChestMonsters) {
     f.random->PushInt(1);
     f.MoveTo(0, 0, 2);
     ASSERT_EQ(f.session->enemyInfo.curStats.chest_num, 1);
-    EXPECT_EQ(f.enemy->monsterSprite->sprite, "special/1");
+    EXPECT_EQ(f.enemy->monsterSprite->sprite, art::SpecSprites()[1]);
     f.session->state.attack = FightFixture::kOneHit;
     f.player->TryHit(false, AT::NONE, 0);
-    EXPECT_EQ(f.enemy->monsterSprite->sprite, "special/2");
+    EXPECT_EQ(f.enemy->monsterSprite->sprite, art::SpecSprites()[2]);
     f.app.RunSeconds(1.8f);
     EXPECT_EQ(f.enemy->monsterSprite->color.a, 255);
     EXPECT_EQ(f.enemy->gameObject().scale, (Vec2{1.0f, 1.0f}));
@@ -339,7 +340,7 @@ TEST(EnemyFlowTest, StageOneToTwoToastsAndCaptions) {
     EXPECT_TRUE(f.enemy->stageNumDisplay->gameObject().activeSelf());
     EXPECT_EQ(f.Caption(f.enemy->stageNumDisplay), "Stage 2 - 1");
     EXPECT_EQ(f.Caption(f.enemy->enemyNumDisplay), "Enemy 1 / 15");
-    EXPECT_EQ(f.enemy->background->sprite, "back/1");
+    EXPECT_EQ(f.enemy->background->sprite, art::BackSprites()[1]);
 }
 
 TEST(EnemyFlowTest, WaveToastsByMode) {

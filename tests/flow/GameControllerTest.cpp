@@ -10,7 +10,7 @@
 #include "screens/battle/EnemyController.h"
 #include "flow/GameController.h"
 #include "model/Session.h"
-#include "flow/FightFixture.h"
+#include "support/FightFixture.h"
 #include "persistence/SaveData.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"

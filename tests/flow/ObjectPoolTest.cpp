@@ -3,7 +3,8 @@
 #include "screens/battle/CoinController.h"
 #include "screens/battle/FloatingNumber.h"
 #include "screens/battle/ObjectPool.h"
-#include "flow/FightFixture.h"
+#include "art/SoundRecipes.h"
+#include "support/FightFixture.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace bm {
@@ -212,9 +213,9 @@ TEST(CoinDropperTest, PiecesLandAsNumbersAndTheSoundFollowsUnlessPaused) {
     ObjectPool& pool = ObjectPool::Instance(f.app.engine());
     f.dropper->DropCoins(3, 8, 0);
     f.app.RunSeconds(0.9f);
-    EXPECT_EQ(f.app.audio().Count("coins"), 0);
+    EXPECT_EQ(f.app.audio().Count(std::string(art::kCoinSound)), 0);
     f.app.RunSeconds(0.2f);
-    EXPECT_EQ(f.app.audio().Count("coins"), 1);
+    EXPECT_EQ(f.app.audio().Count(std::string(art::kCoinSound)), 1);
     ASSERT_TRUE(f.app.RunUntil([&] { return Pieces(*f.game->dynamicItems).empty(); }, 5.0f));
     EXPECT_EQ(pool.Count(f.dropper->coinTemplate), 3);
     int landed = 0;
@@ -230,7 +231,7 @@ TEST(CoinDropperTest, PiecesLandAsNumbersAndTheSoundFollowsUnlessPaused) {
     EXPECT_EQ(pool.Count(f.dropper->coinTemplate), 2);  // an idle coin was reused
     f.game->pauseCover->SetActive(true);
     f.app.RunSeconds(1.2f);
-    EXPECT_EQ(f.app.audio().Count("coins"), 1);
+    EXPECT_EQ(f.app.audio().Count(std::string(art::kCoinSound)), 1);
 }
 
 TEST(CoinDropperTest, GemPiecesAreNotPooled) {

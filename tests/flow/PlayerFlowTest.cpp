@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/FightFixture.h"
+#include "support/FightFixture.h"
 #include "screens/abilities/AbilityController.h"
 #include "persistence/SaveData.h"
 #include "scene/AbilityBarBuilder.h"
@@ -354,10 +354,10 @@ TEST_F(PlayerFlowTest, DeathCountsOnceAndPlaysTheDeathSoundLater) {
     EXPECT_EQ(gs.death_count, deaths + 1);
     EXPECT_FALSE(f.player->TryTakeDamage(100, false));
     EXPECT_EQ(gs.death_count, deaths + 1);
-    ASSERT_EQ(f.app.audio().Count("female_hurt"), 1);
-    ASSERT_EQ(f.app.audio().Count("female_death"), 1);
+    ASSERT_EQ(f.app.audio().Count("hurt_female"), 1);
+    ASSERT_EQ(f.app.audio().Count("death_female"), 1);
     for (const auto& e : f.app.audio().events())
-        if (e.clip == "female_death") {
+        if (e.clip == "death_female") {
             EXPECT_NEAR(e.time, f.app.engine().time() + 0.2, 1e-6);
         }
     // The health caption never shows a negative number.
