@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "Usage.h"
 #include "art/ArtCatalog.h"
 #include "model/Session.h"
 #include "flow/StartupController.h"
@@ -23,22 +24,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: brawlmora [options]\n"
-    "\n"
-    "  --help                 show this help and quit\n"
-    "  --version              show the version and quit\n"
-    "  --data-dir DIR         keep the saved game in DIR (default: $XDG_DATA_HOME/brawlmora)\n"
-    "  --fullscreen           start in full screen (F11 toggles it)\n"
-    "  --seed N               seed the random source with N\n"
-    "  --screenshot FILE.png  write the canvas to FILE.png after the frames of --frames, then quit\n"
-    "  --frames N             run N frames (drawn or not), then quit (60 with --screenshot)\n"
-    "  --contact-sheet FILE.png  write every sprite into one labelled sheet, then quit\n"
-    "  --timing               print when the first frame and the first frame of the game\n"
-    "                         scene are presented, and when the game quits (steady clock, ns)\n"
-    "\n"
-    "Keys: Esc or Back goes back, F11 toggles full screen. Without a display, run it under\n"
-    "xvfb-run, or take screenshots with SDL_VIDEODRIVER=offscreen.\n";
+using bm::app::kUsage;
 
 struct Options {
     std::optional<std::string> dataDir;

@@ -13,6 +13,8 @@ PACKAGES=(
 # Extra tools for the test run: the fuzzer toolchain.
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+  # The install tree's check: desktop-file-validate.
+  PACKAGES+=(desktop-file-utils)
   # The browser build and its tests (scripts/web-test.sh): emscripten, the icon rasteriser and
   # chromium; npm for playwright-core unless node already brings it.
   PACKAGES+=(emscripten librsvg2-bin chromium)
