@@ -257,7 +257,7 @@ for (const [w, h] of [[360, 640], [412, 915]]) {
 
 // ---- a desktop browser: wide window, mouse ----------------------------------------------
 
-await test('a wide window letterboxes the canvas and the mouse plays', async () => {
+await test('a wide window letterboxes the canvas; the mouse and the keys play', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   await page.goto(`${base}/?seed=3&nosw`);
@@ -269,6 +269,28 @@ await test('a wide window letterboxes the canvas and the mouse plays', async () 
   const r = await bm(page, 'rectOf', 'StoryButton');
   await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
   await waitShown(page, 'ClassMenu');
+  const w = await bm(page, 'rectOf', 'WarriorButton');
+  await page.mouse.click(w.x + w.w / 2, w.y + w.h / 2);
+  await waitShown(page, 'Hud');
+  const c = await bm(page, 'rectOf', 'PauseCover');
+  await page.mouse.click(c.x + c.w / 2, c.y + c.h / 2);
+  await waitHidden(page, 'PauseCover');
+  // The desktop's keys: Space hits until coins come; P opens the fight menu and closes it.
+  const end = Date.now() + 30000;
+  while (number(await bm(page, 'textOf', 'CoinDisplay')) === 0 && Date.now() < end) {
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(60);
+  }
+  expect(number(await bm(page, 'textOf', 'CoinDisplay')) > 0, 'Space never hit');
+  await page.keyboard.press('KeyP');
+  await waitShown(page, 'FightMenu');
+  await page.keyboard.press('KeyP');
+  await waitHidden(page, 'FightMenu');
+  // The page losing the focus stands the fight still under its cover.
+  if (await bm(page, 'isShown', 'PauseCover')) await page.mouse.click(c.x + c.w / 2, c.y + c.h / 2);
+  await waitHidden(page, 'PauseCover');
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await waitShown(page, 'PauseCover');
   await context.close();
 });
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -62,6 +63,7 @@ FrameInput PointerInput::TakeFrame() {
         h.news = false;
     }
     frame_.pointer = pointer_;
+    frame_.tapHeld = tapKeys_ > 0;
     FrameInput out = std::move(frame_);
     frame_ = FrameInput{};
     return out;
@@ -109,6 +111,12 @@ void WebApp::Pointer(int kind, int id, float px, float py) {
         input_.Up(id, pos, true);
         break;
     }
+}
+
+void WebApp::KeyDown(int key) {
+    static constexpr GameKey kKeys[] = {GameKey::Tap,      GameKey::Ability1, GameKey::Ability2,
+                                        GameKey::Ability3, GameKey::Mute,     GameKey::Pause};
+    if (key >= 0 && key < int(std::size(kKeys))) input_.Key(kKeys[key]);
 }
 
 bool WebApp::Frame(double nowMs) {
@@ -204,6 +212,9 @@ EMSCRIPTEN_KEEPALIVE void bm_web_pointer(void* app, int kind, int id, float x, f
 }
 EMSCRIPTEN_KEEPALIVE void bm_web_wheel(void* app, float dy) { static_cast<bm::web::WebApp*>(app)->Wheel(dy); }
 EMSCRIPTEN_KEEPALIVE void bm_web_back(void* app) { static_cast<bm::web::WebApp*>(app)->Back(); }
+EMSCRIPTEN_KEEPALIVE void bm_web_key(void* app, int key) { static_cast<bm::web::WebApp*>(app)->KeyDown(key); }
+EMSCRIPTEN_KEEPALIVE void bm_web_tap_keys(void* app, int count) { static_cast<bm::web::WebApp*>(app)->TapKeysHeld(count); }
+EMSCRIPTEN_KEEPALIVE void bm_web_focus_lost(void* app) { static_cast<bm::web::WebApp*>(app)->FocusLost(); }
 // Test hooks. The text is the page's to free.
 EMSCRIPTEN_KEEPALIVE char* bm_web_text_of(void* app, const char* name) {
     return strdup(static_cast<bm::web::WebApp*>(app)->TextOf(name).c_str());

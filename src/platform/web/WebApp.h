@@ -1,7 +1,9 @@
 // The game in a browser page: the page's canvas (id "game") with the 360 x 640 canvas
 // letterboxed into it, pointer, touch and key events (Escape and the browser's back gesture are
 // the back key) turned into the engine's frame input, Web Audio sound, and a frame loop on the
-// page's animation frames that draws nothing while the game says nothing animates.
+// page's animation frames that draws nothing while the game says nothing animates. The desktop
+// keys work in a desktop browser too (Space or Enter hit, 1-3 fire abilities, M mutes, P opens
+// the fight menu), and the page losing the focus counts as the window losing it.
 #pragma once
 
 #include <functional>
@@ -33,9 +35,21 @@ public:
     void Up(int id, Vec2 pos, bool canceled = false);
     void Back() { frame_.backPressed = true; }
     void Wheel(float dy) { frame_.wheel += dy; }
+    // A game key went down (its first press, not the keyboard's repeat).
+    void Key(GameKey key) { frame_.keys.push_back(key); }
+    // How many of the tap keys are held down now.
+    void SetTapKeysHeld(int count) { tapKeys_ = count < 0 ? 0 : count; }
+    // The page lost the focus or was hidden: keys held down count as released.
+    void FocusLost() {
+        frame_.focusLost = true;
+        tapKeys_ = 0;
+    }
     FrameInput TakeFrame();
-    bool anyHeld() const { return !held_.empty(); }
-    bool hasNews() const { return !frame_.touches.empty() || frame_.backPressed || frame_.wheel != 0.0f; }
+    bool anyHeld() const { return !held_.empty() || tapKeys_ > 0; }
+    bool hasNews() const {
+        return !frame_.touches.empty() || frame_.backPressed || frame_.wheel != 0.0f || !frame_.keys.empty() ||
+               frame_.focusLost;
+    }
 
 private:
     struct Held {
@@ -46,6 +60,7 @@ private:
     FrameInput frame_;
     std::map<int, Held> held_;
     Vec2 pointer_;
+    int tapKeys_ = 0;
 };
 
 class WebApp {
@@ -71,6 +86,10 @@ public:
     void Pointer(int kind, int id, float px, float py);
     void Wheel(float dy) { input_.Wheel(dy); }
     void Back() { input_.Back(); }
+    // A key by the page's number (0 tap, 1-3 abilities, 4 mute, 5 pause).
+    void KeyDown(int key);
+    void TapKeysHeld(int count) { input_.SetTapKeysHeld(count); }
+    void FocusLost() { input_.FocusLost(); }
 
     // For the page's test hooks: an object's text, whether it is shown, and where it is
     // (interface objects by their rectangle, world objects by their sprite) in page pixels.

@@ -215,13 +215,36 @@ mergeInto(LibraryManager.library, {
       },
       { passive: false }
     );
+    // The desktop's keys: Space or Enter hit (held, the game paces the hits), 1-3 fire the
+    // abilities, M mutes, P opens the fight menu. Shortcuts of the browser are left alone.
+    var tapKeys = new Set();
+    var gameKeys = { Digit1: 1, Numpad1: 1, Digit2: 2, Numpad2: 2, Digit3: 3, Numpad3: 3, KeyM: 4, KeyP: 5, Pause: 5 };
     window.addEventListener('keydown', function (e) {
       resume();
       if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
         _bm_web_back(app);
         e.preventDefault();
+        return;
+      }
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.code === 'Space' || e.code === 'Enter' || e.code === 'NumpadEnter') {
+        if (!e.repeat) _bm_web_key(app, 0);
+        tapKeys.add(e.code);
+        _bm_web_tap_keys(app, tapKeys.size);
+        e.preventDefault();
+      } else if (!e.repeat && gameKeys[e.code] !== undefined) {
+        _bm_web_key(app, gameKeys[e.code]);
+        e.preventDefault();
       }
     });
+    window.addEventListener('keyup', function (e) {
+      if (tapKeys.delete(e.code)) _bm_web_tap_keys(app, tapKeys.size);
+    });
+    var focusLost = function () {
+      tapKeys.clear();
+      _bm_web_focus_lost(app);
+    };
+    window.addEventListener('blur', focusLost);
     // The browser's back gesture is the back key: a guard entry in the history takes it and
     // is put back each time, so the page stays.
     if (window.history && window.history.pushState) {
@@ -236,6 +259,7 @@ mergeInto(LibraryManager.library, {
     });
     document.addEventListener('visibilitychange', function () {
       BMW.loaded = true;
+      if (document.hidden) focusLost();
     });
     return 1;
   },
