@@ -59,7 +59,8 @@ const base = `http://127.0.0.1:${server.address().port}`;
 // ---- the browser -------------------------------------------------------------------------------
 
 const executablePath = process.env.CHROMIUM || which('chromium');
-const launchArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+// Root (as CI runs) has no sandbox; containers often have a small /dev/shm.
+const launchArgs = ['--disable-dev-shm-usage'].concat(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []);
 const browser = await chromium.launch({ executablePath, args: launchArgs });
 
 let passed = 0;
@@ -249,6 +250,38 @@ for (const [w, h] of [[360, 640], [412, 915]]) {
     expect(Number(p1.ek) >= 1, 'no kill in the record');
     expect(s['int.playerClass'] === '1', `class option ${s['int.playerClass']}`);
   });
+
+  if (w === 412) {
+    await test(`${tag}: after a surrender the score is kept and the statistics record unpacks too`, async () => {
+      if (await bm(page, 'isShown', 'PauseCover')) await tap(page, 'PauseCover');
+      await waitHidden(page, 'PauseCover');
+      await tap(page, 'MenuButton');
+      await waitShown(page, 'FightMenu');
+      await tap(page, 'EndFightButton');
+      // Two questions, both answered yes.
+      for (let i = 0; i < 2; ++i) {
+        await waitFor(page, () => window.brawlmora.isShown('PopupDialog') && window.brawlmora.textOf('PopupTitle') === 'Surrender?', null, 'the surrender question');
+        await tap(page, 'PopupButton2');
+        await page.waitForTimeout(300);
+      }
+      await waitShown(page, 'ScorePanel');
+      await shot(page, `${tag}-6-score.png`);
+      const end = Date.now() + 20000;
+      while (!(await bm(page, 'isShown', 'MainMenu')) && Date.now() < end) {
+        if (await bm(page, 'isShown', 'PopupDialog')) await tap(page, 'PopupButton1');
+        else if (await bm(page, 'isShown', 'ContinueButton')) await tap(page, 'ContinueButton');
+        else await page.touchscreen.tap(w / 2, 60);
+        await page.waitForTimeout(400);
+      }
+      await waitShown(page, 'MainMenu');
+      const st = await storage(page);
+      expect(st['text.s'], 'no statistics record after the attempt');
+      const [p1, stats] = unpack(st['device-id'], [st['text.p1'], st['text.s']]);
+      expect(!p1.error && !stats.error, `unpack: ${p1.error || stats.error}`);
+      expect(p1.mo === '0', `the attempt is still open (mode ${p1.mo})`);
+      expect(Object.keys(stats).length > 5, 'an empty statistics record');
+    });
+  }
 
   const errors = log.filter((l) => /error|abort/i.test(l));
   await test(`${tag}: no page errors`, async () => expect(errors.length === 0, errors.join(' | ')));
