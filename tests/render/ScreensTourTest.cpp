@@ -9,6 +9,8 @@
 #include "model/Session.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/RichText.h"
+#include "platform/TextMetrics.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/Offscreen.h"
 #include "scene/GameAssets.h"
@@ -18,6 +20,11 @@
 #include "screens/battle/FloatingNumber.h"
 #include "screens/battle/PlayerController.h"
 #include "screens/items/StonesPopup.h"
+#include "screens/items/EquipPanel.h"
+#include "screens/items/PrepPanel.h"
+#include "screens/items/ShopPanel.h"
+#include "screens/ui/CharacterPanel.h"
+#include "screens/ui/Window.h"
 #include "screens/stats/ScorePanel.h"
 #include "screens/ui/PopupDialog.h"
 #include "screens/ui/Toaster.h"
@@ -44,17 +51,58 @@ float InkHeight(const sdl::RgbaImage& img, const Rect& r) {
     return first < 0 ? 0.0f : float(last - first + 1) / k;
 }
 
+// Every shown text that must stay on one line (no wrapping) fits its box in the renderer's own
+// fonts: at its size, or at half of it when it may shrink. Measured, not looked at.
+void ExpectOneLineTextsFit(const GameObject& root, const TextMetrics& metrics, const std::string& screen) {
+    std::vector<const GameObject*> stack{&root};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->destroyed()) continue;
+        for (const auto& ch : o->children()) stack.push_back(ch.get());
+        const Text* t = o->Get<Text>();
+        if (!t || t->Plain().empty()) continue;
+        const Rect box = o->CanvasRect();
+        // A wrapping text in a box less than two lines high must stay on one line too.
+        const float lineHeight = metrics.Measure("Ag", t->face, t->fontSize, t->bold).y;
+        if (t->wrap && (box.h >= 1.8f * lineHeight || t->Plain().find('\n') != std::string::npos)) continue;
+        const float size = t->shrinkToFit ? t->fontSize * 0.5f : t->fontSize;
+        float line = 0.0f, widest = 0.0f, height = 0.0f;
+        for (const TextRun& run : t->Runs()) {
+            size_t from = 0;
+            for (size_t nl = run.text.find('\n'); ; nl = run.text.find('\n', from)) {
+                const Vec2 m = metrics.Measure(std::string_view(run.text).substr(from, nl == std::string::npos ? std::string::npos : nl - from),
+                                               t->face, size, t->bold || run.bold);
+                line += m.x;
+                height = std::max(height, m.y);
+                if (nl == std::string::npos) break;
+                widest = std::max(widest, line);
+                line = 0.0f;
+                from = nl + 1;
+            }
+        }
+        widest = std::max(widest, line);
+        EXPECT_LE(widest, box.w + 1.0f) << screen << ": " << o->name() << " \"" << t->Plain() << "\" is clipped ("
+                                       << widest << " in " << box.w << ")";
+    }
+}
+
 // Every screen a player meets, in the whole game scene, drawn offscreen. With BM_RENDER_DIR set
 // each picture is written there as a PNG (scripts/screens.sh does that for a reviewer).
 class ScreensTour : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(renderer.ok()); }
+    void SetUp() override {
+        ASSERT_TRUE(renderer.ok());
+        // The layouts measure texts in the fonts they are drawn in.
+        app.engine().SetTextMetrics(&renderer.textMetrics());
+    }
 
     GameScene& Scene() {
         if (!scene) scene = &BuildGameScene(app.engine(), *session);
         return *scene;
     }
     void Shot(const std::string& name) {
+        ExpectOneLineTextsFit(app.engine().ui(), renderer.textMetrics(), name);
         const sdl::RgbaImage img = renderer.Render(app.engine());
         EXPECT_FALSE(img.empty()) << name;
         if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(app.engine(), std::string(dir) + "/" + name + ".png");
@@ -144,6 +192,19 @@ INSTANTIATE_TEST_SUITE_P(ClassesAndRanks, ScoreTour,
                          testing::Combine(testing::Values(GameState::PlayerClass::WARRIOR, GameState::PlayerClass::MAGE,
                                                           GameState::PlayerClass::ROGUE, GameState::PlayerClass::CLERIC),
                                           testing::Values(0, 20)));
+
+TEST_F(ScreensTour, GearCharacterAndPreparation) {
+    StartFight(GameState::GameMode::STORY, GameState::PlayerClass::ROGUE);
+    GameScene& s = *scene;
+    session->stats.gems = 2000;
+    for (Window* w : std::initializer_list<Window*>{s.equip, s.shop, s.character, s.prep()}) {
+        ASSERT_NE(w, nullptr);
+        while (s.game->GetWindowCount() > 0) s.game->CloseWindow();
+        s.game->OpenWindow(*w);
+        app.RunFrames(20);
+        Shot("panel_" + w->gameObject().name());
+    }
+}
 
 TEST_F(ScreensTour, DialogsMenusAndPanels) {
     GameScene& s = Scene();

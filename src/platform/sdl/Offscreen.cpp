@@ -19,6 +19,8 @@ Color RgbaImage::At(int x, int y) const {
 
 struct OffscreenRenderer::Impl {
     ~Impl() {
+        // The metrics' fonts close before SDL_ttf stops.
+        metrics.reset();
         scene.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -27,6 +29,8 @@ struct OffscreenRenderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;
+    ScreenInfo screen;
+    std::unique_ptr<SdlTextMetrics> metrics;
     bool ttf = false;
 };
 
@@ -41,6 +45,14 @@ OffscreenRenderer::OffscreenRenderer(const AssetSource& assets, int width, int h
         return;
     }
     impl_->scene = std::make_unique<SceneRenderer>(impl_->renderer, assets, log);
+    impl_->screen.width = width;
+    impl_->screen.height = height;
+    impl_->metrics = std::make_unique<SdlTextMetrics>(impl_->screen, log);
+}
+
+const TextMetrics& OffscreenRenderer::textMetrics() const {
+    static const FixedAdvanceMetrics fixed;
+    return impl_->metrics ? static_cast<const TextMetrics&>(*impl_->metrics) : fixed;
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;

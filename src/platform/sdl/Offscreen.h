@@ -9,6 +9,7 @@
 
 #include "platform/AssetSource.h"
 #include "platform/Engine.h"
+#include "platform/TextMetrics.h"
 
 namespace bm {
 class Log;
@@ -36,6 +37,8 @@ public:
     RgbaImage Render(const Engine& engine);
     // Renders and writes a PNG; false on failure.
     bool WritePng(const Engine& engine, const std::string& path);
+    // How big texts come out in this renderer's fonts at its size (an engine may lay out by them).
+    const TextMetrics& textMetrics() const;
 
 private:
     struct Impl;
