@@ -353,7 +353,11 @@ void Bot::Act(AttemptReport& r) {
         return;
     }
     if (top == scene_->popup()) {
-        if (gear_ != Gear::NONE && AnswerGearDialog(r)) return;
+        // The dialogs of the gear screens, which stay open under them (also when a wild press
+        // opened one).
+        const bool overGear = (scene_->equip && scene_->equip->gameObject().activeSelf()) ||
+                              (scene_->shop && scene_->shop->gameObject().activeSelf());
+        if (overGear && AnswerGearDialog(r)) return;
         AnswerDialog(r);
         return;
     }
@@ -660,6 +664,15 @@ bool Bot::AnswerGearDialog(AttemptReport& r) {
     } else if (b2 == "Equip" || b2 == "Yes") {
         // An inventory item to put on; selling the inventory; a purchase.
         button = 2;
+    } else if (b2 == "Unequip" || (b0 == "Sell" && b2.empty())) {
+        // A worn item (a wild press tapped it): it stays on.
+        const std::string key = title + "|" + Text("PopupDesc");
+        if (key != lastDialog_) {
+            lastDialog_ = key;
+            r.dialogs.push_back(title);
+        }
+        Press("PopupClose");
+        return true;
     } else if (b1 == "OK" && (title == "Inventory Full" || title == "Not Enough Coins" || title == "Not Enough Gems" ||
                               title == "Inventory Sell All")) {
         button = 1;
