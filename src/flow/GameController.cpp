@@ -142,7 +142,8 @@ void GameController::OpenWindow(Window& window) {
     if (pauseCover) pauseCover->SetActive(true);
     if (hud) hud->SetActive(false);
     if (window.fullPanel && windowList_.size() >= 2) windowList_[windowList_.size() - 2]->gameObject().SetActive(false);
-    if (obj.name() != "PopupDialog") LogScreen(obj.name());
+    // The dialog is not a screen of its own for the analytics.
+    if (&window != mainPopup) LogScreen(obj.name());
 }
 
 void GameController::CloseWindow() {
