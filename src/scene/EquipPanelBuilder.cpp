@@ -24,9 +24,19 @@ constexpr float kMiddleX = 104.0f;
 constexpr float kMiddleW = 152.0f;
 
 // The quality frame, the pips and the selection ring of one slot, drawn over its picture.
-EquipPanel::SlotMarks MakeMarks(ItemImageController& slot) {
+EquipPanel::SlotMarks MakeMarks(ItemImageController& slot, bool equipment) {
     GameObject& o = slot.gameObject();
     EquipPanel::SlotMarks m;
+    if (equipment) {
+        // Under the item's picture: the faint shape of what the slot takes.
+        const float inset = kSlot * 0.14f;
+        Image& shape = MakeImage(o, o.name() + "Shape", RectTransform::Fill(inset, inset, inset, inset), "",
+                                 Color::Hex(0x9098B8, 110));
+        shape.raycastTarget = false;
+        shape.preserveAspect = true;
+        shape.gameObject().SetAsFirstSibling();
+        m.silhouette = &shape;
+    }
     Image& frame = MakeImage(o, o.name() + "Quality", RectTransform::Fill(1, 1, 1, 1), "", colors::Clear);
     frame.cornerRadius = 6.0f;
     frame.outlineWidth = 2.0f;
@@ -90,7 +100,7 @@ EquipPanel& BuildEquipPanel(GameObject& canvas, GameController& game, const Item
     equip.Create();
     for (int i = 0; i < EquipPanel::NUM_SLOTS; ++i) {
         ItemImageController* slot = i < EquipPanel::NUM_EQUIP ? equip.equipImage(i) : equip.invImage(i - EquipPanel::NUM_EQUIP);
-        if (slot) equip.marks[size_t(i)] = MakeMarks(*slot);
+        if (slot) equip.marks[size_t(i)] = MakeMarks(*slot, i < EquipPanel::NUM_EQUIP);
     }
     return equip;
 }

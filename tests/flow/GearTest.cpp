@@ -155,6 +155,13 @@ TEST_F(GearTest, SlotsStandAtTheirPlacesAndShowTheirItems) {
     for (int i : {2, 4, 6}) EXPECT_FALSE(equip().equipImage(i)->spriteImage->gameObject().activeSelf()) << i;
     EXPECT_TRUE(equip().invImage(5)->spriteImage->gameObject().activeSelf());
     EXPECT_FALSE(equip().invImage(4)->spriteImage->gameObject().activeSelf());
+    // An empty equipment slot shows faintly what it takes; a filled one does not.
+    const EquipPanel::SlotMarks& beltMarks = equip().marks[4];
+    ASSERT_TRUE(beltMarks.silhouette);
+    EXPECT_TRUE(beltMarks.silhouette->gameObject().activeSelf());
+    EXPECT_EQ(beltMarks.silhouette->sprite, scene->itemSprites->GetSprite(T::BELT, 0));
+    EXPECT_FALSE(equip().marks[0].silhouette->gameObject().activeSelf());
+    EXPECT_EQ(equip().marks[size_t(EquipPanel::NUM_EQUIP)].silhouette, nullptr);
     // The quality shows on the slot as a coloured frame.
     EXPECT_TRUE(equip().marks[size_t(EquipPanel::NUM_EQUIP + 5)].qualityFrame->gameObject().activeSelf());
     EXPECT_EQ(equip().marks[size_t(EquipPanel::NUM_EQUIP + 5)].qualityFrame->outlineColor, Color::Hex(0x0066FF));

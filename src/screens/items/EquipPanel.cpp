@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "persistence/SaveData.h"
 #include "screens/items/ItemImageController.h"
+#include "screens/items/ItemSprites.h"
 #include "screens/ui/GameFlow.h"
 #include "screens/ui/PopupDialog.h"
 
@@ -100,6 +101,11 @@ void EquipPanel::ShowSlot(int markIndex, ItemImageController* image, const ItemI
     if (m.pips) {
         m.pips->text = item ? Pips(quality) : "";
         m.pips->color = m.qualityFrame ? m.qualityFrame->outlineColor : colors::White;
+    }
+    if (m.silhouette) {
+        m.silhouette->gameObject().SetActive(!item);
+        if (!item && image && image->sprites && markIndex < NUM_EQUIP)
+            m.silhouette->sprite = image->sprites->GetSprite(ItemInfo::Type(markIndex + 1), 0);
     }
     if (m.selected) {
         const int id = markIndex < NUM_EQUIP ? markIndex : markIndex - NUM_EQUIP + INV_ID_OFFSET;

@@ -36,6 +36,8 @@ public:
         Image* qualityFrame = nullptr;
         Text* pips = nullptr;
         GameObject* selected = nullptr;
+        // Equipment slots: a faint picture of what goes there, shown while the slot is empty.
+        Image* silhouette = nullptr;
     };
 
     void Awake() override;
