@@ -327,6 +327,30 @@ await test('a wide window letterboxes the canvas; the mouse and the keys play', 
   await context.close();
 });
 
+// ---- damaged saves ------------------------------------------------------------------------
+
+await test('damaged records are kept aside, logged, and the game starts fresh', async () => {
+  const { context, page, log } = await phone(360, 640);
+  const garbage = 'A'.repeat(40) + '!not base64!';
+  const foreign = btoa('x'.repeat(48));  // Base64 of a ciphertext made under no key of this device
+  await context.addInitScript(([g, f]) => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('brawlmora.device-id', '0123456789abcdef0123456789abcdef');
+    localStorage.setItem('brawlmora.int.playerClass', '1');
+    localStorage.setItem('brawlmora.text.s', g);
+    localStorage.setItem('brawlmora.text.p1', f);
+  }, [garbage, foreign]);
+  await page.goto(`${base}/?seed=3&nosw`);
+  await waitShown(page, 'MainMenu');
+  const st = await storage(page);
+  expect(st['text.s.bak'] === garbage, 'the damaged statistics were not kept aside');
+  expect(st['text.p1.bak'] === foreign, 'the foreign player record was not kept aside');
+  expect(log.filter((l) => l.includes('Corrupt data')).length >= 2, `log: ${log.join(' | ')}`);
+  expect(!log.some((l) => /abort|page error/i.test(l)), `the page failed: ${log.join(' | ')}`);
+  await context.close();
+});
+
 // ---- quitting -----------------------------------------------------------------------------
 
 await test('Quit closes the game with its progress saved, and a tap starts it again', async () => {

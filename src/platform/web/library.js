@@ -194,6 +194,7 @@ mergeInto(LibraryManager.library, {
             canvas.setPointerCapture(e.pointerId);
           } catch (err) {}
         }
+        if (kind === 2) resume();
         var p = toPixels(e);
         var id = e.pointerType === 'mouse' ? (e.button === 2 ? -2 : -1) : e.pointerId + 1;
         _bm_web_pointer(app, kind, id, p[0], p[1]);
