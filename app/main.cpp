@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +19,9 @@
 #include "model/Session.h"
 #include "flow/StartupController.h"
 #include "persistence/DesktopSession.h"
+#include "persistence/QuitSave.h"
+#include "platform/Log.h"
+#include "platform/WindowPlace.h"
 #include "platform/SceneLoad.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
@@ -139,6 +145,37 @@ std::vector<bm::sdl::ContactSheetEntry> CatalogueSheet() {
     return entries;
 }
 
+// The window's place of the last run, kept in the data folder; none (a default window) when the
+// file is missing or damaged.
+std::optional<bm::WindowPlace> ReadWindowPlace(const std::filesystem::path& file, bm::Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<bm::WindowPlace> place = bm::ParseWindowPlace(text.substr(0, 200));
+    if (!place) log.Write("Window place: " + file.string() + " cannot be read; the window opens at its default size");
+    return place;
+}
+
+// Written whole into a new file that then takes the old one's name, so a crash never leaves
+// half a line.
+void WriteWindowPlace(const std::filesystem::path& file, const bm::WindowPlace& place, bm::Log& log) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << bm::FormatWindowPlace(place);
+        out.close();
+        if (!out) {
+            log.Write("Window place: cannot write " + temp.string());
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) log.Write("Window place: cannot write " + file.string() + ": " + ec.message());
+}
+
 // The game scene, built in slices while the start-up screen shows its percentage.
 std::unique_ptr<bm::SceneLoad> MakeGameSceneLoad(bm::Engine& engine, bm::Session& session) {
     return std::make_unique<bm::GameSceneLoad>(engine, session);
@@ -171,6 +208,11 @@ int main(int argc, char** argv) {
     bm::sdl::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.icon = std::string(bm::art::kAppIcon);
+    // Test and measuring runs (--screenshot, --frames) neither use nor change the kept place.
+    const bool keepPlace = !options.screenshot && options.frames == 0;
+    const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : bm::DefaultDataDir();
+    const std::filesystem::path placeFile = dataDir / "window";
+    if (keepPlace) window.place = ReadWindowPlace(placeFile, session->log());
     if (options.screenshot && !options.fullscreen) {
         // The canvas at its natural size (a high-density screen doubles it).
         window.width = 360;
@@ -220,8 +262,13 @@ int main(int argc, char** argv) {
                                                             .count()));
         std::fflush(stdout);
     }
-    // The window goes and the sound stops at once; the rest is taken down behind it.
+    // The window goes and the sound stops at once; the rest is taken down behind it. A fight
+    // closed in the middle (the window, Quit, SIGTERM, SIGINT, SIGHUP, the end of the desktop
+    // session) is saved as it stands.
+    const bm::WindowPlace place = app.Place();
     app.Close();
+    bm::SaveOnQuit(*session);
+    if (keepPlace) WriteWindowPlace(placeFile, place, session->log());
     if (options.screenshot && !app.screenshotWritten()) {
         std::fprintf(stderr, "brawlmora: the screenshot %s was not written\n", options.screenshot->c_str());
         return 1;

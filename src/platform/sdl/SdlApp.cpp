@@ -9,6 +9,10 @@
 #include <optional>
 #include <set>
 
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
 #include "platform/Log.h"
 #include "platform/sdl/InputCollector.h"
 #include "platform/sdl/MixerAudio.h"
@@ -25,6 +29,27 @@ constexpr double kBlockingPresent = 0.001;
 constexpr int kPresentSamples = 30;
 // Below the engine's longest frame, so time spent waiting is all counted.
 constexpr Uint32 kIdleWaitMs = 150;
+}  // namespace
+
+namespace {
+// True when the centre of the rectangle lies on one of the displays.
+bool OnSomeDisplay(const SDL_Rect& r) {
+    const SDL_Point centre{r.x + r.w / 2, r.y + r.h / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) return true;
+    }
+    return false;
+}
+
+// A hang-up that arrived since the last look (it is blocked, so it waits to be taken).
+bool TakeHangup() {
+    sigset_t hangup;
+    sigemptyset(&hangup);
+    sigaddset(&hangup, SIGHUP);
+    const timespec now{0, 0};
+    return sigtimedwait(&hangup, nullptr, &now) == SIGHUP;
+}
 }  // namespace
 
 struct SdlApp::Impl {
@@ -131,6 +156,13 @@ void SdlApp::Close() {
 
 bool SdlApp::Open(const WindowOptions& options) {
     Impl& m = *impl_;
+    // Signals SDL does not turn into a quit event: a hang-up (the terminal or the desktop
+    // session went away) is held pending and read by the frame loop. Blocked before SDL starts
+    // its threads, which inherit the mask, so no thread takes it and dies of it.
+    sigset_t hangup;
+    sigemptyset(&hangup);
+    sigaddset(&hangup, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -159,14 +191,31 @@ bool SdlApp::Open(const WindowOptions& options) {
             h = w * 16 / 9;
         }
     }
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    bool restoreFullscreen = false;
+    if (options.place) {
+        // The place of the last run, where it still fits a display: a display unplugged since
+        // would leave the window out of sight, so it then opens centred at its old size.
+        const WindowPlace& p = *options.place;
+        w = p.width;
+        h = p.height;
+        if (OnSomeDisplay(SDL_Rect{p.x, p.y, p.width, p.height})) {
+            x = p.x;
+            y = p.y;
+        }
+        restoreFullscreen = p.fullscreen && !options.fullscreen;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    m.window = SDL_CreateWindow("Brawlmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    m.window = SDL_CreateWindow("Brawlmora", x, y, w, h, flags);
     if (!m.window) {
         if (m.log) m.log->Write(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+    if (options.fullscreen) m.windowed = SDL_Rect{x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h};
+    if (restoreFullscreen) m.ToggleFullscreen();
     SDL_SetWindowMinimumSize(m.window, 180, 320);
     if (!options.icon.empty() && m.assets.svg) {
         if (const auto svg = m.assets.svg(options.icon)) {
@@ -226,6 +275,27 @@ Vec2 SdlApp::Impl::NormalToCanvas(float nx, float ny) const {
     return view.ToCanvas(nx * float(pw), ny * float(ph));
 }
 
+
+WindowPlace SdlApp::Place() const {
+    const Impl& m = *impl_;
+    WindowPlace p;
+    if (!m.window) return p;
+    p.fullscreen = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (p.fullscreen && m.windowed.w > 0) {
+        // Full screen: the window it goes back to.
+        p.x = m.windowed.x;
+        p.y = m.windowed.y;
+        p.width = m.windowed.w;
+        p.height = m.windowed.h;
+    } else {
+        SDL_GetWindowPosition(m.window, &p.x, &p.y);
+        SDL_GetWindowSize(m.window, &p.width, &p.height);
+    }
+    p.width = std::max(p.width, WindowPlace::kMinWidth);
+    p.height = std::max(p.height, WindowPlace::kMinHeight);
+    return p;
+}
+
 void SdlApp::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (full) {
@@ -270,6 +340,7 @@ void SdlApp::Impl::KeyDown(const SDL_KeyboardEvent& key) {
 void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         quit = true;
         break;
     case SDL_WINDOWEVENT:
@@ -364,6 +435,7 @@ bool SdlApp::Frame() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.HandleEvent(e);
+    if (TakeHangup()) m.quit = true;
     if (m.quit) return false;
     const FrameInput in = m.input.TakeFrame();
 

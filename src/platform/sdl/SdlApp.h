@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AssetSource.h"
 #include "platform/Engine.h"
+#include "platform/WindowPlace.h"
 
 namespace bm {
 class Log;
@@ -28,6 +30,9 @@ struct WindowOptions {
     bool hidden = false;
     // Sprite id of the window's icon (none when empty).
     std::string icon;
+    // The size, place and full screen of the last run; its size wins over width and height,
+    // its place counts only while it lies on a display.
+    std::optional<WindowPlace> place;
 };
 
 class SdlApp {
@@ -52,6 +57,8 @@ public:
     // Runs frames until the game or the window quits.
     void Run();
     bool quitting() const;
+    // The window's size and place now (when full screen: the window it goes back to).
+    WindowPlace Place() const;
     // Stops every sound and closes the window at once (quitting); the video system is let go
     // when the app is destroyed, the audio device when the process ends.
     void Close();
