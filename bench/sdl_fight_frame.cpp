@@ -1,18 +1,21 @@
-// A drawn frame of a busy fight against an idle frame, in the same run and in turn, each in its
-// own window of the game scene. Both windows step the engine by 1/60 s, draw the whole scene and
-// present, so every frame below is a full frame of the loop (input, step, draw, present):
+// A drawn frame of a busy fight and a frame of a still one against a bare clear-and-present,
+// in the same run and in turn, each in a window of its own (the game's two of the whole game
+// scene, the bare one made with plain SDL calls). The game's windows step the engine by 1/60 s
+// and run the loop's whole frame (input, step, record, draw what changed, present):
 //
-//   idle  a Campaign fight paused under its cover, the toasts gone, nothing moving;
+//   idle  a Campaign fight paused under its cover, the toasts gone, nothing moving: nothing
+//         changes, so nothing is drawn or presented (idle_presented reads 0);
 //   busy  a Campaign fight with 10 taps a second on the monster, 20 automatic hits a second, a
 //         kill every two seconds (with its coin pieces and the death fade) and extra pieces
 //         thrown so that about 11 coins and gems are in the air, with the floating numbers all
 //         of that makes: about 80 alive, as each hit's number lasts two seconds, or at most 30
 //         (the oldest put back in the pool) for the load the target is stated for, or none
-//         (to see what the numbers cost).
+//         (to see what the numbers cost);
+//   bare  clear and present.
 //
-// Reported as counters (real time per frame, microseconds): idle_p50/p99, busy_p50/p99 and
-// ratio_p50/p99 = busy / idle (target: at most 2). The benchmark's own time is the busy frame.
-// Run under Xvfb or with SDL_VIDEODRIVER=offscreen; the renderer in use is the label.
+// Reported as counters (real time per frame, microseconds): idle_p50, busy_p50/p99, bare_p50/p99
+// and busy_ratio_p50/p99, idle_ratio_p50 = game / bare. The benchmark's own time is the busy
+// frame. Run under Xvfb or with SDL_VIDEODRIVER=offscreen; the renderer in use is the label.
 //
 //   bench_sdl_fight_frame            the benchmark
 //   bench_sdl_fight_frame --trace [cap]   ten seconds of the busy fight, one line a second
@@ -196,9 +199,14 @@ struct Pair {
     explicit Pair(int maxNumbers) { busy->maxNumbers = maxNumbers; }
     std::unique_ptr<IdleFight> idle = std::make_unique<IdleFight>();
     std::unique_ptr<BusyFight> busy = std::make_unique<BusyFight>();
+    bm::sdl::BareWindow bare;
     std::string renderer;
     std::string error;
     bool Open() {
+        if (!bare.Open(false)) {
+            error = "no bare window";
+            return false;
+        }
         if (!idle->Open()) {
             error = "no window, or the paused fight does not come to rest";
             return false;
@@ -232,16 +240,21 @@ void BM_BusyAgainstIdleFrame(benchmark::State& state) {
     const int64_t killsBefore = int64_t(busy.w.state().enemy_kills);
     const long hitsBefore = busy.w.audio.plays[std::string(bm::art::kMonsterHitSound)];
     const long idleDrawnBefore = idle.w.app.presentedFrames();
-    std::vector<double> idleUs, busyUs;
+    std::vector<double> idleUs, busyUs, bareUs;
     double coins = 0, gems = 0, numbers = 0;
     long samples = 0;
     bool stayedIdle = true;
     for (auto _ : state) {
         // Turn about which goes first, so neither always follows the other.
-        const bool idleFirst = (busy.frame & 1) == 0;
-        double idleT = 0, busyT = 0;
-        for (int k = 0; k < 2; ++k) {
-            if ((k == 0) == idleFirst) {
+        const int first = int(busy.frame % 3);
+        double idleT = 0, busyT = 0, bareT = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int which = (first + k) % 3;
+            if (which == 2) {
+                const long long t0 = SteadyNs();
+                p.bare.ClearAndPresent();
+                bareT = double(SteadyNs() - t0) * 1e-3;
+            } else if (which == 0) {
                 const long long t0 = SteadyNs();
                 idle.w.app.Frame();
                 idleT = double(SteadyNs() - t0) * 1e-3;
@@ -254,6 +267,7 @@ void BM_BusyAgainstIdleFrame(benchmark::State& state) {
             }
         }
         idleUs.push_back(idleT);
+        bareUs.push_back(bareT);
         busyUs.push_back(busyT);
         state.SetIterationTime(busyT * 1e-6);
         stayedIdle = stayedIdle && idle.w.app.engine().IsIdle();
@@ -271,8 +285,13 @@ void BM_BusyAgainstIdleFrame(benchmark::State& state) {
     state.counters["idle_p99_us"] = i99;
     state.counters["busy_p50_us"] = b50;
     state.counters["busy_p99_us"] = b99;
-    state.counters["ratio_p50"] = i50 > 0 ? b50 / i50 : 0.0;
-    state.counters["ratio_p99"] = i99 > 0 ? b99 / i99 : 0.0;
+    const double c50 = Percentile(bareUs, 0.5), c99 = Percentile(bareUs, 0.99);
+    state.counters["bare_p50_us"] = c50;
+    state.counters["bare_p99_us"] = c99;
+    // Against a bare clear-and-present in a window of its own, in turn with the game's frames.
+    state.counters["busy_ratio_p50"] = c50 > 0 ? b50 / c50 : 0.0;
+    state.counters["busy_ratio_p99"] = c99 > 0 ? b99 / c99 : 0.0;
+    state.counters["idle_ratio_p50"] = c50 > 0 ? i50 / c50 : 0.0;
     if (samples > 0) {
         state.counters["pieces_alive"] = (coins + gems) / double(samples);
         state.counters["numbers_alive"] = numbers / double(samples);
@@ -283,9 +302,9 @@ void BM_BusyAgainstIdleFrame(benchmark::State& state) {
         state.counters["hits_per_s"] = double(hits) / seconds;
         state.counters["kills_per_s"] = double(int64_t(busy.w.state().enemy_kills) - killsBefore) / seconds;
     }
-    // Both must read 1 for the figures to mean anything.
-    state.counters["idle_drew_every_frame"] =
-        idle.w.app.presentedFrames() - idleDrawnBefore == long(idleUs.size()) && stayedIdle ? 1.0 : 0.0;
+    // The still fight presents nothing (0), and both sides must be what they claim (1).
+    state.counters["idle_presented"] = double(idle.w.app.presentedFrames() - idleDrawnBefore) / double(std::max<size_t>(1, idleUs.size()));
+    state.counters["idle_still"] = stayedIdle ? 1.0 : 0.0;
     state.counters["busy_fighting"] = !busy.w.scene->game->IsPaused() && busy.w.state().health > 0 ? 1.0 : 0.0;
     state.SetLabel(p.renderer);
 }

@@ -111,6 +111,7 @@ public:
     const DrawList& drawList() const { return list_; }
     const CanvasView& view() const { return view_; }
     SpriteCache& sprites() { return sprites_; }
+    TextRenderer& texts() { return texts_; }
     // The colour of the canvas behind everything, and of the bars around it.
     Color background = Color::Hex(0x11131F);
     Color letterbox = colors::Black;

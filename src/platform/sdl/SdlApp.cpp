@@ -166,6 +166,8 @@ bool SdlApp::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Font files are looked up while the window opens.
+    std::future<FontLibrary::Files> fontFiles = FontLibrary::FindAllInBackground();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (m.log) m.log->Write(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
@@ -233,6 +235,7 @@ bool SdlApp::Open(const WindowOptions& options) {
         return false;
     }
     m.scene = std::make_unique<SceneRenderer>(m.renderer, m.assets, m.log);
+    m.scene->texts().fonts().Adopt(std::move(fontFiles));
     m.paced = options.vsync;
     m.UpdateScreenInfo();
     m.lastCounter = SDL_GetPerformanceCounter();

@@ -158,10 +158,29 @@ FontLibrary::~FontLibrary() {
         if (font) TTF_CloseFont(font);
 }
 
+std::future<FontLibrary::Files> FontLibrary::FindAllInBackground() {
+    return std::async(std::launch::async, [] {
+        Files files;
+        for (FontFace face : {FontFace::Sans, FontFace::Serif})
+            for (bool bold : {false, true})
+                for (bool italic : {false, true}) files.emplace(std::make_tuple(int(face), bold, italic), Find(face, bold, italic));
+        return files;
+    });
+}
+
 const FontLibrary::File& FontLibrary::FileFor(FontFace face, bool bold, bool italic) {
+    if (pending_.valid()) files_.merge(pending_.get());
     const auto key = std::make_tuple(int(face), bold, italic);
     auto it = files_.find(key);
-    if (it != files_.end()) return it->second;
+    if (it == files_.end()) it = files_.emplace(key, Find(face, bold, italic)).first;
+    if (it->second.path.empty() && !warned_ && log_) {
+        warned_ = true;
+        log_->Write("No font found through fontconfig; texts are not drawn");
+    }
+    return it->second;
+}
+
+FontLibrary::File FontLibrary::Find(FontFace face, bool bold, bool italic) {
     File file;
     Match m;
     bool found = false;
@@ -189,11 +208,8 @@ const FontLibrary::File& FontLibrary::FileFor(FontFace face, bool bold, bool ita
         file.path = m.path;
         if (bold && !m.bold) file.syntheticStyle |= TTF_STYLE_BOLD;
         if (italic && !m.italic) file.syntheticStyle |= TTF_STYLE_ITALIC;
-    } else if (!warned_ && log_) {
-        warned_ = true;
-        log_->Write("No font found through fontconfig; texts are not drawn");
     }
-    return files_.emplace(key, file).first->second;
+    return file;
 }
 
 TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize, int outline) {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -28,23 +29,32 @@ namespace bm::sdl {
 // Font files by face and style, and opened fonts by file, pixel size and outline.
 class FontLibrary {
 public:
+    struct File {
+        std::string path;
+        int syntheticStyle = TTF_STYLE_NORMAL;  // styles the file lacks, made by SDL_ttf
+    };
+    using Files = std::map<std::tuple<int, bool, bool>, File>;
+    // The files of every face and style, looked up on a worker thread: fontconfig reads its
+    // configuration and caches first, about a tenth of a second at a cold start.
+    static std::future<Files> FindAllInBackground();
+
     explicit FontLibrary(Log* log) : log_(log) {}
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // Takes the files from a lookup started earlier; it is waited for at the first font asked.
+    void Adopt(std::future<Files> files) { pending_ = std::move(files); }
     // An opened font, or null when no font file can be found or opened.
     TTF_Font* Get(FontFace face, bool bold, bool italic, int pixelSize, int outline = 0);
 
 private:
-    struct File {
-        std::string path;
-        int syntheticStyle = TTF_STYLE_NORMAL;  // styles the file lacks, made by SDL_ttf
-    };
     const File& FileFor(FontFace face, bool bold, bool italic);
+    static File Find(FontFace face, bool bold, bool italic);
 
     Log* log_;
-    std::map<std::tuple<int, bool, bool>, File> files_;
+    Files files_;
+    std::future<Files> pending_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
     bool warned_ = false;
 };
@@ -82,6 +92,7 @@ public:
     // Drops cached texts that were not drawn since the last call (called once per frame).
     void EndFrame();
     size_t cachedTexts() const { return cache_.size(); }
+    FontLibrary& fonts() { return fonts_; }
 
     // Queues an outlined text of one piece (one line of one style, no shadow, no shrinking:
     // the fight's floating numbers) for the next DrawBatch, looking as Draw would draw it. False,
