@@ -20,6 +20,10 @@ if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(emscripten librsvg2-bin chromium)
   if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 fi
+# The benchmark run (scripts/bench.sh): a virtual display and the table's arithmetic.
+if [[ "${1:-}" == "--bench" ]]; then
+  PACKAGES+=(xvfb python3)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -78,7 +78,7 @@ void DrawList::SetClip(const SDL_Rect* clip) {
     if (clip) clip_ = *clip;
 }
 
-void DrawList::Add(Command c, const SDL_FRect& extent, uint64_t extra) {
+void DrawList::Add(Command c, const SDL_FRect& extent, uint64_t extra, uint64_t content) {
     c.clipOn = clipOn_;
     c.clip = clip_;
     SDL_Rect b = c.op == Op::Clear ? SDL_Rect{0, 0, width_, height_} : Outer(extent.x, extent.y, extent.x + extent.w, extent.y + extent.h);
@@ -93,7 +93,9 @@ void DrawList::Add(Command c, const SDL_FRect& extent, uint64_t extra) {
     if (c.op != Op::Clear && Empty(in)) return;  // draws nothing at all
     c.bounds = in;
     uint64_t serial = 0;
-    if (c.texture) {
+    if (content != 0) {
+        serial = Mix(content, reinterpret_cast<uintptr_t>(c.texture));
+    } else if (c.texture) {
         serial = uint64_t(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(c.texture)));
         if (serial == 0) serial = Mix(frame_, reinterpret_cast<uintptr_t>(c.texture)) | 1ull << 63;
     }
@@ -167,7 +169,8 @@ void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& 
     Add(c, extent, 0);
 }
 
-void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        uint64_t content) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     Command c;
     c.op = Op::Geometry;
@@ -196,7 +199,7 @@ void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ve
         indices_.push_back(indices[i]);
         h = Mix(h, uint64_t(uint32_t(indices[i])));
     }
-    Add(c, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, h);
+    Add(c, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, h, content);
 }
 
 uint64_t DrawList::Digest() const {

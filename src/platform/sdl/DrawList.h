@@ -33,7 +33,10 @@ public:
     // A copy with the texture's colour, alpha and blend modes as they stand now.
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle = 0.0,
               const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
-    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // Triangles; `content`, when not 0, names what they show in place of the texture's serial
+    // (a part of an atlas whose other parts change).
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                  uint64_t content = 0);
 
     size_t size() const { return commands_.size(); }
     // A digest of the whole frame: equal digests draw equal pixels.
@@ -67,7 +70,7 @@ private:
         SDL_Rect bounds{};
         uint64_t key = 0;
     };
-    void Add(Command c, const SDL_FRect& extent, uint64_t extra);
+    void Add(Command c, const SDL_FRect& extent, uint64_t extra, uint64_t content = 0);
     void Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* limit) const;
 
     uint64_t frame_ = 0;

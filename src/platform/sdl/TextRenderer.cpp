@@ -561,9 +561,10 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
             SDL_Rect at{1, 1, picture->w, picture->h};
             ok = SDL_BlitSurface(picture, nullptr, padded, &at) == 0 &&
                  SDL_UpdateTexture(atlas_, &slot, padded->pixels, padded->pitch) == 0;
-            // The atlas holds other pixels now: what draws from it has changed.
-            if (serials_) serials_->Mark(atlas_);
             entry.cell = SDL_Rect{slot.x + 1, slot.y + 1, picture->w, picture->h};
+            // What a quad of this cell shows, for the draw list: cells are written again
+            // only once freed, under a new serial.
+            entry.serial = ++cellSerials_;
             entry.lineWidth = Measure(font, text);
             entry.lineHeight = TTF_FontLineSkip(font);
             entry.outline = outline;
@@ -591,6 +592,7 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
     const Uint8 alphaByte = Uint8(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
     Quad(entry.cell, std::round(box.x) + float(x0 - entry.outline), std::round(box.y) + float(y - entry.outline),
          SDL_Color{t.color.r, t.color.g, t.color.b, alphaByte});
+    batchContent_.push_back(entry.serial);
     return true;
 }
 
@@ -601,11 +603,19 @@ void TextRenderer::DrawBatch() {
             v.tex_coord.x *= su;
             v.tex_coord.y *= sv;
         }
-        if (list_) list_->Geometry(atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
-        else SDL_RenderGeometry(renderer_, atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        if (list_) {
+            // One command a text, so that a number that moves marks only its own place as
+            // changed; the renderer joins them into one draw again.
+            static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+            for (size_t q = 0; q * 4 < batch_.size(); ++q)
+                list_->Geometry(atlas_, batch_.data() + q * 4, 4, kQuad, 6, q < batchContent_.size() ? batchContent_[q] : 0);
+        } else {
+            SDL_RenderGeometry(renderer_, atlas_, batch_.data(), int(batch_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        }
     }
     batch_.clear();
     batchIndices_.clear();
+    batchContent_.clear();
 }
 
 void TextRenderer::EndFrame() {

@@ -125,6 +125,7 @@ private:
         std::string key;
         SDL_Rect cell{};  // the picture, inside a one-pixel clear border
         int lineWidth = 0, lineHeight = 0, outline = 0;
+        uint64_t serial = 0;
         bool used = true;
     };
     // A band of the atlas holding pictures of one height, in columns of kAtlasColumn pixels.
@@ -154,6 +155,8 @@ private:
     // Queued vertices, positions in pixels and texture coordinates in atlas pixels until drawn.
     std::vector<SDL_Vertex> batch_;
     std::vector<int> batchIndices_;
+    std::vector<uint64_t> batchContent_;
+    uint64_t cellSerials_ = 0;
 };
 
 }  // namespace bm::sdl
