@@ -121,7 +121,7 @@ void GameController::FirstFrame() {
     if (state.gameMode != GameState::GameMode::NONE && state.playerClass != GameState::PlayerClass::NONE) {
         if (enemy) {
             if (state.enemyNum <= 1) enemy->ToastWave();
-            enemy->SpawnEnemy();
+            enemy->SpawnEnemy(true);
         }
         if (player) player->StartFight();
     } else {
@@ -133,6 +133,11 @@ void GameController::FirstFrame() {
 }
 
 void GameController::OpenWindow(Window& window) {
+    // The first window stops the fight: it is saved where it stands (the monster's health
+    // included), so quitting from a menu loses nothing.
+    const auto& s = session_.state;
+    if (windowList_.empty() && s.gameMode != GameState::GameMode::NONE && s.playerClass != GameState::PlayerClass::NONE)
+        FlushGameState(session_, false);
     // A window belongs to the stack that shows it.
     window.game = this;
     GameObject& obj = window.gameObject();

@@ -117,7 +117,8 @@ int EnemyInfo::BackSpriteIndex(GameState::GameMode mode, int stageNum) {
 }
 
 EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum, int waveNum, int enemyNum,
-                                          Random& random, Log* log) {
+                                          Random& random, Log* log, int keepKind) {
+    kind = NO_KIND;
     // Boss Lair: a boss of the ladder, three per stage.
     if (mode == GameState::GameMode::ULTIMATE) {
         int i = stageNum * ULTI_PER_STAGE + waveNum;
@@ -179,8 +180,10 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
 
     // Special monsters: never the first enemy of a wave, and only in the Campaign.
     if (!endless && enemyNum >= 2) {
-        const int r = random.Range(0, 100);
+        const bool keep = keepKind >= TYPE_STRENGTH && keepKind <= KIND_CHEST;
+        const int r = !keep ? random.Range(0, 100) : keepKind == KIND_GEM ? 0 : keepKind == KIND_CHEST ? 1 : 2;
         if (r == 0) {  // gem monster: harmless, worth only its gems
+            kind = KIND_GEM;
             curStats.attack = 0;
             curStats.attack_delay = 0;
             curStats.xp = 0;
@@ -188,6 +191,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
             return {SpriteList::SPECIAL, 0};
         }
         if (r == 1) {  // chest monster
+            kind = KIND_CHEST;
             curStats.chest_num = chestLevels[static_cast<size_t>(stageIdx)];
             curStats.health /= 2;
             curStats.attack = 0;
@@ -200,9 +204,14 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
 
     int t = 0;
     if (!endless) {
-        // One re-draw makes the same type twice in a row less likely.
-        t = random.Range(0, 3);
-        if (t == lastMType) t = random.Range(0, 3);
+        if (keepKind >= TYPE_STRENGTH && keepKind <= TYPE_MAGIC) {
+            t = keepKind;
+        } else {
+            // One re-draw makes the same type twice in a row less likely.
+            t = random.Range(0, 3);
+            if (t == lastMType) t = random.Range(0, 3);
+        }
+        kind = t;
     } else {
         t = ((enemyNum % 3) + 3) % 3;
         const float b = static_cast<float>(15 * stageNum + 3 * waveNum + t + 14) / 15.0f;

@@ -72,6 +72,12 @@ public:
     static constexpr int TYPE_STRENGTH = 0;
     static constexpr int TYPE_AGILITY = 1;
     static constexpr int TYPE_MAGIC = 2;
+    // What a spawn drew at a position that draws (a Campaign monster that is no boss): one of
+    // the three types above, or a special monster. Bosses and Endless monsters draw nothing
+    // and read TYPE_STRENGTH .. TYPE_MAGIC or NO_KIND as the position gives them.
+    static constexpr int KIND_GEM = 3;
+    static constexpr int KIND_CHEST = 4;
+    static constexpr int NO_KIND = -1;
 
     // Chest level of a chest monster by stage (stage mod 10).
     static constexpr std::array<int32_t, MAIN_STAGES> chestLevels = {1, 1, 2, 2, 3, 3, 3, 4, 4, 4};
@@ -86,14 +92,18 @@ public:
 
     // Fills curStats for the monster at this position and returns its picture. Draws from
     // `random` only in the Campaign (special monster, then type). A position outside the
-    // tables is clamped into them and logged to `log` when one is given.
+    // tables is clamped into them and logged to `log` when one is given. With keepKind (a
+    // kind an earlier spawn at this position drew, as saved) nothing is drawn and that
+    // monster comes back; a kind the position cannot have is ignored and drawn anew.
     Sprite SpawnMonster(GameState::GameMode mode, int stageNum, int waveNum, int enemyNum, Random& random,
-                        Log* log = nullptr);
+                        Log* log = nullptr, int keepKind = NO_KIND);
 
     // The monster on screen; every SpawnMonster overwrites it completely.
     Stats curStats;
     // Type of the last ordinary monster, -1 before the first. Carries over between attempts.
     int lastMType = -1;
+    // What the last spawn drew (KIND_GEM, KIND_CHEST or a type), NO_KIND where nothing is drawn.
+    int kind = NO_KIND;
 
     // Counts of the scene's boss and Boss Lair pictures, which are used modulo their count.
     int bossSpriteCount = MAIN_STAGES;

@@ -147,6 +147,9 @@ void GameState::Respawn(const GameStatistics& stats, Random& random, int spawnTo
     waveNum = 0;
     enemyNum = 1;
     attempt_over = false;
+    monster_kind = -1;
+    monster_health = 0;
+    monster_mana = 0;
     enemy_kills = 0;
     boss_kills = 0;
     level = (gameMode == GameMode::ULTIMATE) ? ulti_level : 1;

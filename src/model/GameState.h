@@ -10,7 +10,8 @@
 // Field list for saving a class slot (everything else is derived or per-process):
 //   gameMode, stageNum, waveNum, enemyNum, level, ulti_level, health, xp, coins,
 //   coins_aquired, rank, rank_xp, enemy_kills, boss_kills, death_count, equip[8] and inv[24]
-//   (packed item texts, empty slot = null), stonesActive[1..4], attempt_over.
+//   (packed item texts, empty slot = null), stonesActive[1..4], attempt_over,
+//   monster_kind, monster_health, monster_mana.
 // Derived by CalcStats (never saved): base_*, max_health, attack, regen, auto_rate,
 //   crit_chance, crit_damage, soldOut.
 // Options: effectsVolume, confirmBuy, confirmSell, abilityCounters (femaleVoice and xdebug
@@ -98,6 +99,12 @@ public:
     // The attempt has ended (a confirmed death, a surrender, the mode completed) and goes to its
     // score screen; saved, so a restart goes on to the score screen instead of the fight.
     bool attempt_over = false;
+    // The monster on screen, saved so a restart brings the same one back: the kind its spawn
+    // drew (EnemyInfo::KIND_*, a type, or EnemyInfo::NO_KIND when no monster is saved), its
+    // health and its mana. A kill or a new attempt clears it; the next spawn draws anew.
+    int32_t monster_kind = -1;
+    int64_t monster_health = 0;
+    int32_t monster_mana = 0;
 
     // --- Gear (shared references; null = empty slot) ---
     // The item of type t (HELMET 1 .. SHIELD 8) sits in equip[t - 1].

@@ -139,6 +139,11 @@ RecordMap BuildGameStateRecord(const GameState& s, int64_t ticks) {
         if (s.stonesActive[kind]) m.Append(IndexedKey("A", kind), "1");
     // Added after the stones, and only while set: records without it read as before.
     if (s.attempt_over) m.Append(KEY_ATTEMPT_OVER, "1");
+    if (s.monster_kind >= 0) {
+        m.Append(KEY_MONSTER_KIND, Decimal(s.monster_kind));
+        m.Append(KEY_MONSTER_HEALTH, Decimal(s.monster_health));
+        m.Append(KEY_MONSTER_MANA, Decimal(s.monster_mana));
+    }
     return m;
 }
 
@@ -202,6 +207,23 @@ void SyncGameState(Session& session, bool incMode) {
         int32_t n = 0;
         const std::string* v = map.Find(KEY_ATTEMPT_OVER);
         s.attempt_over = v && TryParseToObsInt(*v, n) && n > 0;
+    }
+    // The monster on screen: kept only whole and in range (the spawn checks it against the
+    // position); anything else leaves none, and the next spawn draws a new one.
+    if (const std::string* k = map.Find(KEY_MONSTER_KIND)) {
+        int32_t kindValue = -1;
+        int64_t health = 0;
+        int32_t mana = 0;
+        const std::string* h = map.Find(KEY_MONSTER_HEALTH);
+        const std::string* mm = map.Find(KEY_MONSTER_MANA);
+        if (TryParseToObsInt(*k, kindValue) && kindValue >= 0 && kindValue <= 4 && h &&
+            TryParseToObsLong(*h, health) && health > 0 && (!mm || TryParseToObsInt(*mm, mana)) && mana >= 0) {
+            s.monster_kind = kindValue;
+            s.monster_health = health;
+            s.monster_mana = mana;
+        } else {
+            session.log().Write("Save data: record \"" + key + "\" holds an unreadable monster; a new one is drawn");
+        }
     }
     if (BRAWLMORA_DEMO_MODE) s.SetDemoStats(session.stats);
     s.CalcStats(session.stats);

@@ -29,6 +29,10 @@ inline constexpr const char* KEY_PLAYER_CLASS = "playerClass";
 inline constexpr const char* BACKUP_KEY_SUFFIX = ".bak";
 // Player-record entry written while the attempt has ended and waits for its score screen.
 inline constexpr const char* KEY_ATTEMPT_OVER = "ao";
+// Player-record entries of the monster on screen (kind, health, mana), written while one is kept.
+inline constexpr const char* KEY_MONSTER_KIND = "mk";
+inline constexpr const char* KEY_MONSTER_HEALTH = "mh";
+inline constexpr const char* KEY_MONSTER_MANA = "mm";
 // A stored record text of this many characters or fewer counts as no record.
 inline constexpr size_t MIN_RECORD_CHARS = 20;
 

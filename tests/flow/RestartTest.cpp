@@ -271,5 +271,54 @@ TEST_F(RestartTest, RestartAfterScoringBeganKeepsTheAttemptEnded) {
     }
 }
 
+// A restart brings back the monster on screen: the same kind (a chest stays a chest, an
+// ordinary monster keeps its type), its health and mana as the fight saved them when the menu
+// stopped it, so restarting cannot re-roll it.
+TEST_F(RestartTest, MonsterOnScreenStaysAcrossRestarts) {
+    Resume(GM::STORY, PC::WARRIOR, 0, 1, 4);
+    EndPause();
+    const EnemyController& enemy = *scene().enemy();
+    const std::string sprite = enemy.monsterSprite->sprite;
+    const EnemyInfo::Stats drawn = g.session->enemyInfo.curStats;
+    ASSERT_FALSE(sprite.empty());
+    gs().attack = std::max<int64_t>(drawn.health / 5, 1);
+    gs().crit_chance = 0;
+    TapMonster();
+    TapMonster();
+    ASSERT_GT(enemy.curHealth, 0);
+    ASSERT_LT(enemy.curHealth, enemy.maxHealth);
+    const int64_t health = enemy.curHealth;
+
+    // Quit through the menu: the window that stops the fight saves it.
+    ASSERT_TRUE(app().TapObject("MenuButton"));
+    app().RunFrames(1, kStep);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        Restart();
+        EXPECT_EQ(Title(), "");
+        EXPECT_EQ(scene().enemy()->monsterSprite->sprite, sprite);
+        const EnemyInfo::Stats& cs = g.session->enemyInfo.curStats;
+        EXPECT_EQ(cs.chest_num, drawn.chest_num);
+        EXPECT_EQ(cs.gems, drawn.gems);
+        EXPECT_EQ(cs.attack, drawn.attack);
+        EXPECT_EQ(scene().enemy()->maxHealth, drawn.health);
+        EXPECT_EQ(scene().enemy()->curHealth, health);
+    }
+
+    // Its kill is paid once and the next position draws a new monster.
+    EndPause();
+    const int32_t kills = gs().enemy_kills;
+    Overpower();
+    TapMonster();
+    EXPECT_EQ(gs().enemy_kills, kills + 1);
+    EXPECT_EQ(gs().monster_kind, -1);
+    gs().attack = 0;
+    gs().auto_rate = 0.0f;
+    app().RunSeconds(3.0f, kStep);
+    EXPECT_EQ(gs().enemyNum, 5);
+    EXPECT_GT(scene().enemy()->curHealth, 0);
+    EXPECT_GE(gs().monster_kind, 0);
+}
+
 }  // namespace
 }  // namespace bm

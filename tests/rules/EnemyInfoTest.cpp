@@ -318,5 +318,55 @@ TEST(EnemyInfoTest, BackgroundsFollowTheStage) {
     EXPECT_EQ(EnemyInfo::BackSpriteIndex(Mode::ULTIMATE, 8), 18);
 }
 
+// A kept kind brings back the monster an earlier spawn drew at that position, drawing
+// nothing; where the position draws nothing, or cannot have that kind, the kind is ignored.
+TEST(EnemyInfoTest, KeptKindSpawnsTheSameMonsterWithoutDrawing) {
+    using GM = GameState::GameMode;
+    const struct {
+        const char* name;
+        int kind;
+        int enemyNum;
+        int wantKind;
+        int32_t chest;
+    } cases[] = {
+        {"chest", EnemyInfo::KIND_CHEST, 3, EnemyInfo::KIND_CHEST, 1},
+        {"gem monster", EnemyInfo::KIND_GEM, 3, EnemyInfo::KIND_GEM, 0},
+        {"agility type", EnemyInfo::TYPE_AGILITY, 3, EnemyInfo::TYPE_AGILITY, 0},
+        {"magic type, first of its wave", EnemyInfo::TYPE_MAGIC, 1, EnemyInfo::TYPE_MAGIC, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyInfo drawnInfo;
+        ScriptedRandom random;
+        const EnemyInfo::Sprite kept = drawnInfo.SpawnMonster(GM::STORY, 0, 1, c.enemyNum, random, nullptr, c.kind);
+        EXPECT_EQ(random.PendingInts(), 0u);
+        EXPECT_EQ(drawnInfo.kind, c.wantKind);
+        EXPECT_EQ(drawnInfo.curStats.chest_num, c.chest);
+        // The same monster as a spawn that drew that kind.
+        EnemyInfo fresh;
+        ScriptedRandom scripted;
+        if (c.enemyNum >= 2) scripted.PushInt(c.kind == EnemyInfo::KIND_GEM ? 0 : c.kind == EnemyInfo::KIND_CHEST ? 1 : 50);
+        if (c.kind <= EnemyInfo::TYPE_MAGIC) scripted.PushInt(c.kind);
+        const EnemyInfo::Sprite sprite = fresh.SpawnMonster(GM::STORY, 0, 1, c.enemyNum, scripted);
+        EXPECT_EQ(scripted.PendingInts(), 0u);
+        EXPECT_EQ(fresh.kind, c.wantKind);
+        EXPECT_EQ(kept.list, sprite.list);
+        EXPECT_EQ(kept.index, sprite.index);
+        EXPECT_EQ(drawnInfo.curStats.health, fresh.curStats.health);
+        EXPECT_EQ(drawnInfo.curStats.coins, fresh.curStats.coins);
+    }
+    // A special kind where no special monster can stand (the first of a wave) is drawn anew,
+    // and a boss draws nothing whatever is kept.
+    EnemyInfo info;
+    ScriptedRandom random;
+    random.PushInt(2);
+    info.SpawnMonster(GM::STORY, 0, 1, 1, random, nullptr, EnemyInfo::KIND_CHEST);
+    EXPECT_EQ(info.kind, EnemyInfo::TYPE_MAGIC);
+    EXPECT_EQ(info.curStats.chest_num, 0);
+    info.SpawnMonster(GM::STORY, 0, 5, 1, random, nullptr, EnemyInfo::KIND_CHEST);
+    EXPECT_EQ(info.kind, EnemyInfo::NO_KIND);
+    EXPECT_EQ(info.curStats.boss_num, 1);
+}
+
 }  // namespace
 }  // namespace bm

@@ -279,6 +279,46 @@ TEST_F(SaveDataTest, EndedAttemptMarkIsWrittenLastAndOnlyWhileSet) {
     }
 }
 
+// The monster on screen is written after the attempt's other entries while one is kept, and
+// read back only whole and in range; anything else leaves none (with one log line).
+TEST_F(SaveDataTest, MonsterOnScreenRoundTripsAndDamagedOnesAreDropped) {
+    Begin(PC::ROGUE, Mode::STORY);
+    state().monster_kind = 4;
+    state().monster_health = 1234;
+    state().monster_mana = 2;
+    FlushGameState(*session, false);
+    const std::vector<std::string> keys = Keys(Stored("p3"));
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), (std::vector<std::string>{"mk", "mh", "mm"}));
+    state() = GameState{};
+    Begin(PC::ROGUE, Mode::STORY);
+    EXPECT_EQ(state().monster_kind, 4);
+    EXPECT_EQ(state().monster_health, 1234);
+    EXPECT_EQ(state().monster_mana, 2);
+
+    const struct {
+        const char* kind;
+        const char* health;
+        const char* mana;
+        int32_t wantKind;
+    } cases[] = {
+        {"1", "50", "0", 1}, {"1", "50", nullptr, 1}, {"5", "50", "0", -1}, {"-1", "50", "0", -1},
+        {"x", "50", "0", -1}, {"2", "0", "0", -1},   {"2", nullptr, "0", -1}, {"2", "50", "-3", -1},
+    };
+    for (const auto& c : cases) {
+        RecordMap rec;
+        rec.Set("lv", "4");
+        rec.Set("mk", c.kind);
+        if (c.health) rec.Set("mh", c.health);
+        if (c.mana) rec.Set("mm", c.mana);
+        store().SetString("p1", SessionPacker(*session).Pack(rec));
+        state() = GameState{};
+        Begin(PC::WARRIOR, Mode::STORY);
+        EXPECT_EQ(state().monster_kind, c.wantKind) << c.kind << " " << (c.health ? c.health : "-");
+        EXPECT_EQ(state().level, 4);
+    }
+}
+
 TEST_F(SaveDataTest, UnparsableNumbersReadAsZeroAndAbsentOnesStayFresh) {
     RecordMap rec;
     rec.Set("hp", "12x");

@@ -70,7 +70,7 @@ const std::string& EnemyController::SpriteOf(EnemyInfo::Sprite sprite) const {
     return (*list)[size_t(sprite.index)];
 }
 
-void EnemyController::SpawnEnemy() {
+void EnemyController::SpawnEnemy(bool keepSaved) {
     GameState& gs = session_.state;
     if (stageNumDisplay) {
         stageNumDisplay->text = gs.gameMode == Mode::ENDLESS
@@ -79,14 +79,26 @@ void EnemyController::SpawnEnemy() {
     }
     if (!bossSprites.empty()) enemyInfo->bossSpriteCount = int(bossSprites.size());
     if (!ultiSprites.empty()) enemyInfo->ultiSpriteCount = int(ultiSprites.size());
-    const EnemyInfo::Sprite sprite =
-        enemyInfo->SpawnMonster(gs.gameMode, gs.stageNum, gs.waveNum, gs.enemyNum, session_.random(), &session_.log());
+    // A resumed fight brings back the monster saved with its position (a restart draws no new
+    // one); every other spawn draws a new one and saves it at once.
+    const bool keep = keepSaved && gs.monster_kind >= 0 && gs.monster_health > 0;
+    const EnemyInfo::Sprite sprite = enemyInfo->SpawnMonster(gs.gameMode, gs.stageNum, gs.waveNum, gs.enemyNum,
+                                                             session_.random(), &session_.log(),
+                                                             keep ? gs.monster_kind : EnemyInfo::NO_KIND);
     UpdateEnemiesInWave(true);
 
     const EnemyInfo::Stats& cs = enemyInfo->curStats;
     maxHealth = curHealth = cs.health;
     maxMana = curMana = cs.mana;
+    if (keep) {
+        curHealth = std::clamp<int64_t>(gs.monster_health, 1, std::max<int64_t>(maxHealth, 1));
+        curMana = std::clamp(gs.monster_mana, 0, std::max(maxMana, 0));
+    }
     deadTime = 0.0f;
+    gs.monster_kind = std::max(enemyInfo->kind, 0);
+    gs.monster_health = curHealth;
+    gs.monster_mana = curMana;
+    if (!keep) FlushGameState(session_, false);
 
     const bool boss = cs.boss_num >= 1;
     if (manaBar) manaBar->gameObject().SetActive(boss);
@@ -188,6 +200,7 @@ void EnemyController::SetStunState(StunState ss) {
 bool EnemyController::CastSpell() {
     if (curMana <= 0) return false;
     curMana -= 1;
+    session_.state.monster_mana = curMana;
     UpdateManaBar();
     return true;
 }
@@ -214,6 +227,9 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
     if (gs.stonesActive[size_t(ItemInfo::Stone::DAMAGE)]) damage = CeilToInt64(float(damage) * 1.5f);
 
     curHealth = SatAdd(curHealth, -damage);
+    // Saved with the next flush; a dead monster is not kept (the next position draws anew).
+    gs.monster_health = std::max<int64_t>(curHealth, 0);
+    if (curHealth <= 0) gs.monster_kind = -1;
 
     if (hitParticles) hitParticles->Emit(random.Range(2, 4));
     if (onHit) onHit(crit);

@@ -100,7 +100,9 @@ public:
     StunState stunState = StunState::FREE;
 
     // --- Operations ---
-    void SpawnEnemy();
+    // With keepSaved (a fight resumed from the save) the saved monster comes back instead of a
+    // new one being drawn.
+    void SpawnEnemy(bool keepSaved = false);
     HitResult Hit(bool autoHit, AbilityInfo::AbilityType abilityType, int32_t abilityDamage, int64_t& damage);
     bool NextEnemy();
     void UpdateEnemiesInWave(bool disp);
