@@ -37,7 +37,7 @@ fi
 cmake --build "$build" -j "${BRAWLMORA_JOBS:-$(nproc)}"
 
 mkdir -p "$site/fonts"
-cp "$build/brawlmora.js" "$build/brawlmora.wasm" web/index.html web/manifest.webmanifest "$site/"
+cp "$build/brawlmora.js" "$build/brawlmora.wasm" web/manifest.webmanifest "$site/"
 cp /usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf \
    /usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf \
    /usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf \
@@ -54,7 +54,9 @@ for size in 192 512; do
   rsvg-convert -w "$size" -h "$size" -b '#07080d' "$site/icon.svg" -o "$site/icon-$size.png"
 done
 
-# A new build is a new offline copy: the worker's version is the build's fingerprint.
-version="$(cat "$site"/brawlmora.js "$site"/brawlmora.wasm "$site"/index.html "$site"/manifest.webmanifest | md5sum | cut -c1-12)"
-sed "s/@BUILD_VERSION@/$version/" web/sw.js > "$site/sw.js"
+# The build's fingerprint names its files in the page (no cache mixes two builds) and makes a
+# new offline copy in the service worker.
+version="$(cat "$site"/brawlmora.js "$site"/brawlmora.wasm web/index.html web/sw.js "$site"/manifest.webmanifest | md5sum | cut -c1-12)"
+sed "s/@BUILD_VERSION@/$version/g" web/index.html > "$site/index.html"
+sed "s/@BUILD_VERSION@/$version/g" web/sw.js > "$site/sw.js"
 echo "web: built $site ($(du -sh "$site" | cut -f1)); serve it with: bash scripts/web-serve.sh"
