@@ -192,7 +192,8 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     prepBuying_ = prepPack_ = 0;
     prepBackedOut_ = checkStones_ = false;
     prepStonesAtBack_ = -1;
-    restartedAtScore_ = false;
+    restartedAtScore_ = restartedAtDeath_ = restartedAtEnd_ = false;
+    finalBosses_ = -1;
     scoreOnce_ = endSeen_ = false;
     rankDialogs_ = abilityDialogs_ = 0;
     lastScanned_.clear();
@@ -282,7 +283,10 @@ void Bot::Observe(AttemptReport& r) {
         if (title == "Death!") r.end = AttemptReport::End::DIED, endSeen_ = true;
         else if (title == "Surrender?") r.end = AttemptReport::End::SURRENDERED, endSeen_ = true;
         else if (title == "Enemies Defeated!" || title == "Unlocked Boss Lair") r.end = AttemptReport::End::COMPLETED, endSeen_ = true;
+        if (r.end == AttemptReport::End::COMPLETED && finalBosses_ < 0)
+            finalBosses_ = gs.boss_kills, finalCoins_ = gs.coins_aquired, finalKills_ = gs.enemy_kills;
     }
+    CheckFinalPayment(r);
     if (top == scene_->score() && !scoreSeen_) {
         scoreSeen_ = true;
         r.reachedScore = true;
@@ -709,8 +713,33 @@ void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& s
     Fault(r, what + " shows \"" + shown + "\" instead of \"" + want + "\"");
 }
 
+void Bot::CheckFinalPayment(AttemptReport& r) {
+    const GameState& gs = scene_->session.state;
+    if (gs.gameMode == GM::NONE) return;
+    // A mode has ten Campaign bosses or 25 in the Boss Lair, and its last one is paid once: from
+    // its dialog on nothing more is killed or gained, over restarts too.
+    const int32_t most = gs.gameMode == GM::STORY ? 10 : gs.gameMode == GM::ULTIMATE ? 25 : -1;
+    if (most > 0 && gs.boss_kills > most)
+        Fault(r, "the attempt counts " + std::to_string(gs.boss_kills) + " bosses, more than the mode has");
+    if (finalBosses_ >= 0 && (gs.boss_kills != finalBosses_ || gs.coins_aquired != finalCoins_ || gs.enemy_kills != finalKills_))
+        Fault(r, "the last boss was paid again: bosses " + std::to_string(finalBosses_) + " -> " +
+                     std::to_string(gs.boss_kills) + ", coins gained " + std::to_string(finalCoins_) + " -> " +
+                     std::to_string(gs.coins_aquired));
+}
+
 void Bot::CheckHud(AttemptReport& r) {
     const GameState& gs = scene_->session.state;
+    // A running fight has a button for every ability slot its rank opens, also after a
+    // revival (and one after a restart).
+    if (gs.health > 0 && !(scene_->pauseCover() && scene_->pauseCover()->activeSelf())) {
+        int want = 0;
+        for (int slot = 0; slot < AbilityInfo::SLOTS; ++slot) want += AbilityInfo::SlotAbility(gs.rank, slot) >= 0;
+        int shown = 0;
+        while (engine_->Find("AbilityButton" + std::to_string(shown))) ++shown;
+        if (shown != want)
+            Fault(r, "the ability bar shows " + std::to_string(shown) + " buttons instead of " + std::to_string(want) +
+                         (r.revivals > 0 ? " (after a revival)" : ""));
+    }
     auto slash = [](int64_t cur, int64_t max) {
         return std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max);
     };
@@ -748,6 +777,17 @@ void Bot::AnswerDialog(AttemptReport& r) {
         r.dialogs.push_back(title);
         if (scoreSeen_ && title == "NEW RANK") ++rankDialogs_;
         if (scoreSeen_ && (title == "NEW ABILITY" || title == "ABILITY UPGRADE")) ++abilityDialogs_;
+    }
+    if (options_.restartAtScore && hands_.restart && !scoreOnce_) {
+        // The moments that end an attempt, once each: closed there, the game must come back to
+        // the same question (a death) or go on to the score screen (a completed mode).
+        const bool deathQuestion = title == "Death!" && !Contains(desc, "Are you sure");
+        const bool modeDone = title == "Enemies Defeated!" || title == "Unlocked Boss Lair";
+        if ((deathQuestion && !restartedAtDeath_) || (modeDone && !restartedAtEnd_)) {
+            (deathQuestion ? restartedAtDeath_ : restartedAtEnd_) = true;
+            Restart(r);
+            return;
+        }
     }
     int button = -1;
     const bool revive = options_.useRevivals && !noRevival_;
@@ -906,7 +946,8 @@ void Bot::Restart(AttemptReport& r) {
                          std::to_string(f.is));
     // Health regained since the last hit is not saved (regeneration writes nothing), so the
     // resumed fight may hold less, never more, and a living player stays alive.
-    if (after.health > before.health || (before.health > 0) != (after.health > 0))
+    // (The health a killing blow leaves below 0 reads back as 0.)
+    if (after.health > std::max<int64_t>(before.health, 0) || (before.health > 0) != (after.health > 0))
         Fault(r, "a restart changed the health from " + std::to_string(before.health) + " to " +
                      std::to_string(after.health));
 }

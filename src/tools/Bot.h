@@ -63,7 +63,9 @@ struct BotOptions {
     // Restarts the game (BotHands::restart) after this much fighting time, again and again;
     // 0: never. The resumed fight must hold the progress the save had.
     double restartEverySeconds = 0.0;
-    // Restarts once on the score screen before continuing; the dead player is asked again.
+    // Restarts once on each moment that ends an attempt: the death question (then the revival,
+    // when it comes, must give a fight with its ability bar), the dialog of a completed mode
+    // (the last boss must be paid once) and the score screen (which must come back unchanged).
     bool restartAtScore = false;
     // Wild presses: on this share of its looks (0..1) the bot taps a random point of the
     // screen or presses the back key instead of its plan, as a careless player would. The game
@@ -190,6 +192,8 @@ private:
     void ScanTexts(AttemptReport& r);
     // The fight's captions against the state they show (coins, bars, position).
     void CheckHud(AttemptReport& r);
+    // No more bosses than the mode has, and nothing gained after its last one.
+    void CheckFinalPayment(AttemptReport& r);
     // A shown text that still differs from what it should show once that has stood for a while.
     void Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want);
     // Closes the game, starts it again and compares the reloaded attempt with the one left.
@@ -258,6 +262,12 @@ private:
     // Restarts: fight time of the last one, one on the score screen done.
     double lastRestart_ = 0.0;
     bool restartedAtScore_ = false;
+    bool restartedAtDeath_ = false;
+    bool restartedAtEnd_ = false;
+    // What the attempt held when the dialog of its completed mode first showed; -1 before.
+    int32_t finalBosses_ = -1;
+    int64_t finalCoins_ = 0;
+    int32_t finalKills_ = 0;
     int64_t scoreBeforeRestart_ = -1;
     struct Watch {
         std::string want;

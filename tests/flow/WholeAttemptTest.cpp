@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "screens/abilities/AbilityController.h"
 #include "screens/battle/EnemyController.h"
 #include "flow/GameController.h"
 #include "model/Ranks.h"
@@ -331,6 +332,59 @@ TEST(WholeAttemptTest, BotRestartsTheGameMidFightAndOnTheScoreScreen) {
     EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).enemy_kills, r.kills);
     EXPECT_EQ(run.session->stats.GetStats(PC::ROGUE).rank_xp, r.rankXpAfter);
     EXPECT_GT(r.rankXpAfter, 0);
+}
+
+// The bot restarts on the moments that end an attempt. A strong class resumed in front of the
+// last Boss Lair boss: the dialog of the completed mode, a restart on it, the score screen (and
+// a restart there): the boss is paid once, and the bot's checks of it find nothing wrong.
+TEST(WholeAttemptTest, BotRestartsOnTheCompletedModeAndPaysTheLastBossOnce) {
+    BotOptions options;
+    options.restartAtScore = true;
+    BotRun run(8, options);
+    GameState& gs = run.session->state;
+    gs = GameState{};
+    gs.playerClass = PC::WARRIOR;
+    gs.gameMode = GM::ULTIMATE;
+    gs.level = 1;
+    gs.ulti_level = 3000;
+    gs.Respawn(run.session->stats, run.session->random());
+    gs.rank = 50;
+    gs.stageNum = 8;
+    gs.boss_kills = 24;
+    FlushGameState(*run.session, false);
+    SaveOptions(*run.session);
+    run.session->state = GameState{};
+    run.Launch();
+    run.bot->Rebind(run.app->engine(), *run.scene);
+    run.app->RunFrames(2, options.frameTime);
+    ASSERT_EQ(run.session->state.boss_kills, 24);
+
+    const AttemptReport r = run.bot->PlayAttempt(PC::WARRIOR, GM::ULTIMATE);
+    ASSERT_TRUE(r.ok()) << Describe(r);
+    EXPECT_EQ(r.end, AttemptReport::End::COMPLETED);
+    EXPECT_EQ(r.bosses, 25);
+    EXPECT_GE(r.restarts, 2);
+    EXPECT_TRUE(r.backToMenu);
+    EXPECT_EQ(r.goalPoints, 1625000);
+}
+
+// A bar that loses its buttons in a running fight is reported.
+TEST(WholeAttemptTest, BotReportsAFightWithoutItsAbilityBar) {
+    BotOptions options;
+    options.maxFightSeconds = 30.0;
+    BotRun run(4, options);
+    Bot bot(run.app->engine(), *run.scene,
+            BotHands{[&run](Vec2 p) { run.app->Tap(p); },
+                     [&run](float dt) {
+                         run.app->RunFrames(1, dt);
+                         if (run.app->engine().time() > 15.0) run.scene->ability()->StopAbilities();
+                     },
+                     nullptr, nullptr},
+            options);
+    const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
+    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    ASSERT_EQ(r.faults.size(), 1u) << Describe(r);
+    EXPECT_EQ(r.faults[0].rfind("the ability bar shows 0 buttons instead of 1", 0), 0u) << r.faults[0];
 }
 
 // A counter that stops following the state and a placeholder left in a text are reported; the
