@@ -28,12 +28,13 @@ protected:
         scene.game->EndPause();
         app.RunFrames(1);
     }
-    FloatingNumber* Spawn(Vec2 canvasPos) {
+    FloatingNumber* Spawn(Vec2 canvasPos, const char* text = "-12",
+                          FloatingNumber::TextSize size = FloatingNumber::TextSize::NORMAL) {
         GameObject& parent = *scene.game->dynamicItems;
         FloatingNumber* fn =
             SpawnFloatingNumber(scene.game->floatingNumbers, parent, camera::CanvasToWorld(canvasPos), 0.0f, Vec2{0, 0});
+        fn->SetText(text, colors::White, size, 5.0f, 1.0f);
         fn->gameObject().Get<Body2D>()->gravityScale = 0.0f;
-        fn->SetText("-12", colors::White, FloatingNumber::TextSize::NORMAL, 5.0f, 1.0f);
         return fn;
     }
     std::vector<FloatingNumber*> Live() {
@@ -73,13 +74,65 @@ TEST_F(FloatingNumberFieldTest, NoNumberShowsOverAToastOnScreen) {
     EXPECT_GT(inBand->textObject->color.a, 0);
 }
 
-TEST_F(FloatingNumberFieldTest, ANumberLandingOnAYoungOneMovesAside) {
+// The canvas box a number's text covers at least: its glyphs are never narrower than half
+// the font size, nor lower than two thirds of it.
+Rect LeastTextBox(const FloatingNumber& fn) {
+    const GameObject& o = fn.gameObject();
+    const float size = fn.textObject->fontSize;
+    const float w = float(fn.textObject->text.size()) * 0.5f * size * o.scale.x * camera::kUnitsPerWorld;
+    const float h = 0.66f * size * o.scale.y * camera::kUnitsPerWorld;
+    const Vec2 c = camera::WorldToCanvas(o.WorldPosition());
+    return Rect{c.x - 0.5f * w, c.y - 0.5f * h, w, h};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+TEST_F(FloatingNumberFieldTest, NumbersLandingTogetherDoNotCoverEachOtherNorLeaveTheScreen) {
+    using TS = FloatingNumber::TextSize;
+    struct Case {
+        const char* text;
+        TS size;
+        float x;  // canvas x where they all land
+        int count;
+    };
+    // A tap's numbers, a rogue's crits past ten thousand, a slam's huge number, and numbers
+    // landing at the screen's sides.
+    const Case cases[] = {
+        {"-52", TS::NORMAL, 180.0f, 4},  {"-13.2K", TS::BIG, 180.0f, 4},
+        {"-1.35M", TS::VERY_BIG, 180.0f, 2}, {"-13.4K", TS::BIG, 8.0f, 3},
+        {"+460", TS::NORMAL, 352.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.RunFrames(60);  // the numbers of the case before are old by now
+        std::vector<FloatingNumber*> spawned;
+        for (int i = 0; i < c.count; ++i) spawned.push_back(Spawn({c.x, 300.0f}, c.text, c.size));
+        for (size_t i = 0; i < spawned.size(); ++i) {
+            const Rect a = LeastTextBox(*spawned[i]);
+            EXPECT_GE(a.x, 0.0f) << i;
+            EXPECT_LE(a.Right(), camera::kCanvasWidth) << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(a, LeastTextBox(*spawned[j]))) << i << " on " << j;
+        }
+    }
+}
+
+TEST_F(FloatingNumberFieldTest, ANumberDriftingSidewaysStopsAtTheScreensSide) {
+    for (float vx : {-3.0f, 3.0f}) {
+        FloatingNumber* fn = Spawn({180.0f, 300.0f}, "-13.4K", FloatingNumber::TextSize::BIG);
+        fn->gameObject().Get<Body2D>()->velocity = Vec2{vx, 0.0f};
+        app.RunFrames(120);
+        const Rect box = LeastTextBox(*fn);
+        EXPECT_GE(box.x, 0.0f) << vx;
+        EXPECT_LE(box.Right(), camera::kCanvasWidth) << vx;
+    }
+}
+
+TEST_F(FloatingNumberFieldTest, NewerNumbersDrawOverOlderOnes) {
     const Vec2 at{180.0f, 300.0f};
     FloatingNumber* first = Spawn(at);
     FloatingNumber* second = Spawn(at);
-    const Vec2 a = first->gameObject().position, b = second->gameObject().position;
-    EXPECT_GE(std::abs(a.x - b.x), FloatingNumberField::SPREAD_DISTANCE - 1e-4f);
-    // Newer numbers draw over older ones: they come later among their parent's children.
     const auto& kids = scene.game->dynamicItems->children();
     size_t iFirst = 0, iSecond = 0;
     for (size_t i = 0; i < kids.size(); ++i) {

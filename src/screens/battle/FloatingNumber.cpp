@@ -27,6 +27,9 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
     expireTime = float(engine().time()) + delay;
     visibleTime = delay;
     hidden_ = false;
+    // Only now are its text and size known: make room for it among the young numbers.
+    if (GameObject* parent = gameObject().parent())
+        if (auto* field = parent->Get<FloatingNumberField>()) field->Arrange(*this);
     if (auto* body = gameObject().Get<Body2D>()) {
         if (textSize == TextSize::VERY_BIG) {
             body->linearDrag = 1.0f;
@@ -36,6 +39,16 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
             body->gravityScale = 0.3f;
         }
     }
+}
+
+Vec2 FloatingNumber::HalfExtent() const {
+    const float fontSize = textObject ? textObject->fontSize : 0.0f;
+    const size_t glyphs = textObject ? textObject->text.size() : 0;
+    // Bold digits, signs and the K/M/B endings average well under 0.65 of the font size.
+    const float width = float(glyphs) * 0.65f * fontSize + 4.0f;
+    const float height = 0.8f * fontSize + 4.0f;
+    const Vec2 s = gameObject().scale;
+    return {0.5f * width * std::abs(s.x), 0.5f * height * std::abs(s.y)};
 }
 
 void FloatingNumber::Update(float) {
@@ -53,7 +66,6 @@ FloatingNumber* SpawnFloatingNumber(const Prefab& tmpl, GameObject& parent, Vec2
     if (!tmpl) return nullptr;
     GameObject& o = ObjectPool::Instance(parent.engine()).Spawn(tmpl, position, rotation);
     PlaceUnder(o, parent);
-    if (auto* field = parent.Get<FloatingNumberField>()) field->Arrange(o);
     auto* fn = o.Get<FloatingNumber>();
     if (auto* body = o.Get<Body2D>()) {
         body->velocity = Vec2{0.0f, 0.0f};
@@ -75,27 +87,64 @@ std::vector<FloatingNumber*> LiveNumbers(GameObject& parent) {
 
 }  // namespace
 
-void FloatingNumberField::Arrange(GameObject& number) {
+void FloatingNumberField::Arrange(FloatingNumber& number) {
     const float now = float(engine().time());
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        bool crowded = false;
-        for (FloatingNumber* other : LiveNumbers(gameObject())) {
-            if (&other->gameObject() == &number) continue;
-            // A number's fade starts at spawn time plus its delay; young ones are still near
-            // where they started.
-            const float age = now - (other->expireTime - other->visibleTime);
-            if (age > SPREAD_AGE) continue;
-            const Vec2 d = other->gameObject().position - number.position;
-            if (std::abs(d.x) < SPREAD_DISTANCE && std::abs(d.y) < SPREAD_DISTANCE * 0.6f) {
-                crowded = true;
-                break;
+    GameObject& self = number.gameObject();
+    const Vec2 half = number.HalfExtent();
+    // The young numbers' text boxes: centre and half extent.
+    struct Box {
+        Vec2 c, h;
+    };
+    std::vector<Box> young;
+    for (FloatingNumber* other : LiveNumbers(gameObject())) {
+        if (other == &number) continue;
+        // A number's fade starts at spawn time plus its delay.
+        const float age = now - (other->expireTime - other->visibleTime);
+        if (age > SPREAD_AGE) continue;
+        young.push_back({other->gameObject().position, other->HalfExtent()});
+    }
+    if (young.empty()) return;
+    // How much of the young texts a box at c would cover.
+    const auto covered = [&](Vec2 c) {
+        float area = 0.0f;
+        for (const Box& b : young) {
+            const float ox = half.x + b.h.x + SPREAD_GAP - std::abs(c.x - b.c.x);
+            const float oy = half.y + b.h.y - std::abs(c.y - b.c.y);
+            if (ox > 0.0f && oy > 0.0f) area += ox * oy;
+        }
+        return area;
+    };
+    // Keeps a text inside the screen's sides (when it fits at all).
+    const float sideX = 0.5f * camera::kCanvasWidth / camera::kUnitsPerWorld - SPREAD_GAP;
+    const auto inside = [&](Vec2 c) {
+        if (half.x < sideX) c.x = std::clamp(c.x, -sideX + half.x, sideX - half.x);
+        return c;
+    };
+    // Candidates nearest first: sideways by a text's width, alternately right and left
+    // (starting on the side the last crowded number did not take), then a row higher.
+    const Vec2 start = inside(self.position);
+    Vec2 best = start;
+    float bestArea = covered(start);
+    if (bestArea <= 0.0f) {
+        self.position = start;
+        return;
+    }
+    const float stepX = 2.0f * half.x + SPREAD_GAP, stepY = 2.0f * half.y;
+    for (int row = 0; row < 3 && bestArea > 0.0f; ++row) {
+        for (int k = row == 0 ? 1 : 0; k <= 3 && bestArea > 0.0f; ++k) {
+            for (int side : {spreadSide_, -spreadSide_}) {
+                const Vec2 c = inside({start.x + float(side * k) * stepX, start.y + float(row) * stepY});
+                const float area = covered(c);
+                if (area < bestArea - 1e-6f) {
+                    best = c;
+                    bestArea = area;
+                }
+                if (bestArea <= 0.0f || k == 0) break;
             }
         }
-        if (!crowded) return;
-        number.position.x += float(spreadSide_) * SPREAD_DISTANCE;
-        spreadSide_ = -spreadSide_;
-        if (spreadSide_ > 0) number.position.y += SPREAD_DISTANCE * 0.5f;
     }
+    spreadSide_ = -spreadSide_;
+    self.position = best;
 }
 
 void FloatingNumberField::Update(float) {
@@ -113,6 +162,15 @@ void FloatingNumberField::Update(float) {
     for (const Toaster* t : toasters)
         if (t && t->timeRemaining() > 0.0f && t->gameObject().activeInHierarchy())
             bands.push_back(t->gameObject().ScaledCanvasRect());
+    // A number drifting sideways stops at the screen's side instead of sliding off it.
+    const float sideX = 0.5f * camera::kCanvasWidth / camera::kUnitsPerWorld - SPREAD_GAP;
+    for (FloatingNumber* fn : live) {
+        GameObject& o = fn->gameObject();
+        const float half = fn->HalfExtent().x;
+        if (half >= sideX || std::abs(o.position.x) + half <= sideX) continue;
+        o.position.x = std::clamp(o.position.x, -sideX + half, sideX - half);
+        if (auto* body = o.Get<Body2D>()) body->velocity.x = 0.0f;
+    }
     for (FloatingNumber* fn : live) {
         const Vec2 c = camera::WorldToCanvas(fn->gameObject().WorldPosition());
         bool hidden = false;

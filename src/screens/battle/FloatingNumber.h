@@ -35,6 +35,9 @@ public:
     // A hidden number goes on flying and fading, unseen.
     void SetHidden(bool hidden) { hidden_ = hidden; }
     bool hidden() const { return hidden_; }
+    // Half the width and height its text covers, in world units (from its length, font size
+    // and scale; a little generous, as the outline adds to the glyphs).
+    Vec2 HalfExtent() const;
 
 private:
     Color baseColor_ = colors::White;
@@ -46,21 +49,25 @@ private:
 class Toaster;
 
 // Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
-// new number that would land on a young one moves aside, past MAX_NUMBERS the oldest ones go,
-// and no number shows over a toast while the toast is on screen. Newer numbers draw over older
-// ones (they are the parent's last children).
+// new number whose text would cover a young one's moves aside (by the widths of both texts),
+// no number goes past the screen's sides, past MAX_NUMBERS the oldest ones go, and no number
+// shows over a toast while the toast is on screen. Newer numbers draw over older ones (they
+// are the parent's last children).
 class FloatingNumberField : public Component {
 public:
     static constexpr int MAX_NUMBERS = 14;
-    // Closer than this (world units) to a number younger than SPREAD_AGE seconds is too close.
-    static constexpr float SPREAD_DISTANCE = 0.45f;
+    // Numbers younger than this (seconds) are still near where they started: a new one keeps
+    // off their texts.
     static constexpr float SPREAD_AGE = 0.35f;
+    // Space kept between two texts, and between a text and the screen's side (world units).
+    static constexpr float SPREAD_GAP = 0.05f;
 
     // The toasts whose band stays clear while they show.
     std::vector<const Toaster*> toasters;
 
-    // Moves a number just spawned under this object aside from the young ones near it.
-    void Arrange(GameObject& number);
+    // Moves a number just given its text under this object to the nearest place where it
+    // covers no young one; when there is none, to where it covers the least.
+    void Arrange(FloatingNumber& number);
     void Update(float dt) override;
 
 private:
