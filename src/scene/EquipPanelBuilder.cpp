@@ -107,7 +107,7 @@ EquipPanel& BuildEquipPanel(GameObject& canvas, GameController& game, const Item
 
 ChestItemController& BuildChestItemDisplay(GameObject& parent, GameController& game, const ItemSprites* sprites) {
     // The anchor sits on the monster's middle; the display rises from it.
-    GameObject& anchor = MakeObject(parent, "ChestItemAnchor", RectTransform::Centered(0, 0, 0.5f, 0.0f, 0, 290));
+    GameObject& anchor = MakeObject(parent, "ChestItemAnchor", RectTransform::Centered(0, 0, 0.5f, 0.0f, 0, 330));
     GameObject& o = MakeObject(anchor, "ChestItem", RectTransform::Centered(160, 110));
     CanvasGroup& group = o.Add<CanvasGroup>();
     group.blocksRaycasts = false;
