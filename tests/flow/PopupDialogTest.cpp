@@ -292,12 +292,13 @@ TEST_F(PopupDialogTest, ComparisonLineTexts) {
     };
     const Case cases[] = {
         {100, 0, false, "", "100 \xE2\x86\x92 100"},
-        {100, -25, false, "%", "100% \xE2\x86\x92 <color=#CC0000>75%</color>"},
-        {1000, 500, false, "", "1000 \xE2\x86\x92 <color=#009900>1500</color>"},
-        {12000, 500, false, "", "12K \xE2\x86\x92 <color=#009900>12.5K</color>"},
-        {5, 2, true, "%", "+5% \xE2\x86\x92 <color=#009900>+7%</color>"},
-        {0.5f, -1.5f, true, "/s", "+0.5/s \xE2\x86\x92 <color=#CC0000>-1/s</color>"},
+        {100, -25, false, "%", "100% \xE2\x86\x92 <color=#CC0000>75% \xE2\x96\xBC</color>"},
+        {1000, 500, false, "", "1000 \xE2\x86\x92 <color=#009900>1500 \xE2\x96\xB2</color>"},
+        {12000, 500, false, "", "12K \xE2\x86\x92 <color=#009900>12.5K \xE2\x96\xB2</color>"},
+        {5, 2, true, "%", "+5% \xE2\x86\x92 <color=#009900>+7% \xE2\x96\xB2</color>"},
+        {0.5f, -1.5f, true, "/s", "+0.5/s \xE2\x86\x92 <color=#CC0000>-1/s \xE2\x96\xBC</color>"},
     };
+    // A rise carries an upward triangle and a fall a downward one, besides the colour.
     PopupDialog& d = game->OpenMainPopup("Compare");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -318,10 +319,10 @@ TEST_F(PopupDialogTest, AbilityLineTexts) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 25, false, true, "<color=#009900>25%</color>"},
-        {0, 25, false, false, "<color=#CC0000>25%</color>"},
-        {10, 25, false, true, "10% \xE2\x86\x92 <color=#009900>25%</color>"},
-        {30, 20, true, false, "+30% \xE2\x86\x92 <color=#CC0000>+20%</color>"},
+        {0, 25, false, true, "<color=#009900>25% \xE2\x96\xB2</color>"},
+        {0, 25, false, false, "<color=#CC0000>25% \xE2\x96\xBC</color>"},
+        {10, 25, false, true, "10% \xE2\x86\x92 <color=#009900>25% \xE2\x96\xB2</color>"},
+        {30, 20, true, false, "+30% \xE2\x86\x92 <color=#CC0000>+20% \xE2\x96\xBC</color>"},
         {15, 15, false, true, "15% \xE2\x86\x92 15%"},
     };
     PopupDialog& d = game->OpenMainPopup("New ability");

@@ -252,7 +252,7 @@ TEST_F(ScorePanelTest, FirstRankUpAnnouncesANewAbility) {
     EXPECT_EQ(app.TextOf("PopupTitle"), "NEW ABILITY");
     EXPECT_EQ(app.TextOf("PopupDesc"), AbilityInfo::GetName(PC::MAGE, 1));
     EXPECT_EQ(app.TextOf("PopupDeltaLabel1"), "Damage");
-    EXPECT_EQ(app.TextOf("PopupDeltaValue1"), "1800%");
+    EXPECT_EQ(app.TextOf("PopupDeltaValue1"), "1800% \xE2\x96\xB2");
     EXPECT_EQ(app.TextOf("PopupDeltaLabel2"), "Cooldown");
     EXPECT_FALSE(app.IsShown("PopupDelta3"));
     ASSERT_TRUE(app.TapObject("PopupButton1"));

@@ -390,7 +390,9 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
         for (auto& l : lines) widest = std::max(widest, l.width);
         const int total = lineHeight * int(lines.size());
         if (widest <= width + 1 && total <= height + 1) break;
-        px = std::max(basePx / 2, int(float(px) * 0.9f));
+        // Small steps, so a text that fits at a size is never drawn far below it (a text set
+        // one size larger must not end up smaller than it was).
+        px = std::max(basePx / 2, px > 30 ? int(float(px) * 0.95f) : px - 1);
     }
 
     const int outline = t.outline ? std::max(1, int(std::lround(scale))) : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screens/items/ItemImageController.h"
+#include "model/Session.h"
 #include "screens/ui/GameFlow.h"
 
 namespace bm {
@@ -20,7 +21,9 @@ void ChestItemController::Update(float dt) {
     if (game && game->IsPaused()) return;
     const float t = chestFadeTime - dt;
     chestFadeTime = t;
-    if (label) label->color = (int(std::trunc(4.0f * t)) % 2 != 0) ? LABEL_RED : LABEL_WHITE;
+    // Blinks red and white four times a second; steady white with reduced flashing.
+    const bool steady = game && game->session().state.comfort.reduceFlashing;
+    if (label) label->color = !steady && (int(std::trunc(4.0f * t)) % 2 != 0) ? LABEL_RED : LABEL_WHITE;
     // Canvas y grows downwards: rising is a smaller y.
     if (t >= 1.5f) gameObject().rect.anchoredPosition.y -= chestFadeSpeed * dt;
     if (t < 0.5f && canvasGroup) canvasGroup->alpha = std::max(2.0f * t, 0.0f);

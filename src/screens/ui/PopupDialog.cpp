@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* GAIN_TAG = "<color=#009900>";
 constexpr const char* LOSS_TAG = "<color=#CC0000>";
+// A rise or a fall reads from its shape too, not from its colour alone.
+constexpr const char* GAIN_MARK = " \u25B2";
+constexpr const char* LOSS_MARK = " \u25BC";
 constexpr const char* CLOSE_TAG = "</color>";
 constexpr const char* ARROW = " \xE2\x86\x92 ";  // " → "
 constexpr float MIN_DESC_HEIGHT = 40.0f;
@@ -115,6 +118,8 @@ void PopupDialog::SetDelta(std::string_view label, float orig, float change, boo
         value += LOSS_TAG;
     value += FormatNum(orig + change, withSign);
     value += suffix;
+    if (change > 0.0f) value += GAIN_MARK;
+    else if (change < 0.0f) value += LOSS_MARK;
     if (change != 0.0f) value += CLOSE_TAG;
     AddDeltaLine(label, value);
 }
@@ -131,6 +136,7 @@ void PopupDialog::SetAbilityDelta(std::string_view label, float fromVal, float t
     if (toVal != fromVal) value += isGood ? GAIN_TAG : LOSS_TAG;
     value += FormatNum(toVal, withSign);
     value += suffix;
+    if (toVal != fromVal) value += isGood ? GAIN_MARK : LOSS_MARK;
     if (toVal != fromVal) value += CLOSE_TAG;
     AddDeltaLine(label, value);
 }
