@@ -7,6 +7,7 @@
 #include "screens/battle/FloatingNumber.h"
 #include "screens/battle/PlayerController.h"
 #include "screens/ui/GameFlow.h"
+#include "model/FightRules.h"
 #include "model/Numbers.h"
 #include "model/Session.h"
 #include "screens/items/ChestItemController.h"
@@ -246,9 +247,8 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
 
     // The kill.
     const EnemyInfo::Stats& cs = enemyInfo->curStats;
-    int64_t xpGain = CeilToInt64(Boost(gs.RankBoostXp(gs.rank)) * Boost(stats.xpBonus) * float(cs.xp));
-    if (gs.stonesActive[size_t(ItemInfo::Stone::XP)]) xpGain = CeilToInt64(float(xpGain) * 1.5f);
-    gs.xp = SatAdd(gs.xp, xpGain);
+    const rules::KillReward reward = rules::RewardOfKill(gs, stats, cs);
+    gs.xp = SatAdd(gs.xp, reward.xp);
 
     if (cs.boss_num >= 1) {
         gs.boss_kills += 1;
@@ -265,18 +265,14 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
         GenerateChestItem(cs.chest_num);
     }
 
-    const int32_t n = cs.chest_num >= 1 ? 10 : 3;
-    int64_t v = CeilToInt64(Boost(gs.RankBoostCoins(gs.rank)) * Boost(stats.coinsBonus) * float(cs.coins) / float(n));
-    if (gs.stonesActive[size_t(ItemInfo::Stone::COIN)]) v = CeilToInt64(float(v) * 1.5f);
-    const int64_t total = SatMul(v, n);
-    gs.coins = SatAdd(gs.coins, total);
-    gs.coins_aquired = SatAdd(gs.coins_aquired, total);
+    gs.coins = SatAdd(gs.coins, reward.coins);
+    gs.coins_aquired = SatAdd(gs.coins_aquired, reward.coins);
 
-    if (cs.gems >= 1) {
-        stats.gems = SatAdd(stats.gems, cs.gems);
+    if (reward.gems >= 1) {
+        stats.gems = SatAdd(stats.gems, reward.gems);
         FlushGameStatistics(session_);
     }
-    if (coinDropper) coinDropper->DropCoins(n, v, cs.gems);
+    if (coinDropper) coinDropper->DropCoins(reward.pieces, reward.pieceValue, reward.gems);
     return HitResult::KILLED;
 }
 

@@ -13,6 +13,7 @@
 
 #include "screens/battle/PlayerController.h"
 #include "screens/ui/GameFlow.h"
+#include "model/FightRules.h"
 #include "model/Numbers.h"
 #include "model/Session.h"
 #include "screens/items/StonesPopup.h"
@@ -159,16 +160,15 @@ void PlayerController::ConfirmedBuy() {
     GameStatistics& stats = session_.stats;
     // The gems are checked again: the confirmation may be stale (gems spent meanwhile, or no
     // pack chosen at all), and the account's gems must never go below zero.
-    if (clickedQuantity <= 0 || clickedPrice < 0 || stats.gems < clickedPrice) {
+    const rules::RevivalPurchase purchase = rules::BuyRevivals(stats, clickedQuantity, clickedPrice);
+    if (!purchase.ok) {
         session_.log().Write("Revival purchase refused: " + std::to_string(stats.gems) + " gems for " +
                              std::to_string(clickedPrice));
         CheckRevival();
         return;
     }
-    stats.gems -= clickedPrice;
-    // A huge stock stops at the largest count instead of wrapping round to a negative one.
-    const int64_t potions = int64_t(stats.revivals) + clickedQuantity;
-    stats.revivals = int32_t(std::min<int64_t>(potions, std::numeric_limits<int32_t>::max()));
+    stats.gems = purchase.gemsAfter;
+    stats.revivals = purchase.revivalsAfter;
     FlushGameStatistics(session_);
     if (game) {
         game->PlayShopSound();

@@ -8,6 +8,7 @@
 #include "model/AbilityInfo.h"
 #include "art/ArtCatalog.h"
 #include "screens/ui/GameFlow.h"
+#include "model/FightRules.h"
 #include "model/Numbers.h"
 #include "model/Ranks.h"
 #include "model/Session.h"
@@ -382,10 +383,10 @@ void ScorePanel::NextPanel() {
     resultPending_ = false;
     Session& session = game->session();
     GameState& state = session.state;
-    const int64_t gained = values_.newRankXp - state.rank_xp;
-    state.rank = ApplyRankUps(state.rank, values_.newRankXp);
-    state.rank_xp = values_.newRankXp;
-    session.stats.UpdateStats(state, gained, session.games());
+    const rules::ScoreCommit commit = rules::CommitScore(state, values_.newRankXp);
+    state.rank = commit.rank;
+    state.rank_xp = commit.rankXp;
+    session.stats.UpdateStats(state, commit.gained, session.games());
     state.gameMode = GameState::GameMode::NONE;
     state.attempt_over = false;
     FlushGameState(session, true);

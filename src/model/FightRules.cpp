@@ -1,0 +1,50 @@
+#include "model/FightRules.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "model/Numbers.h"
+#include "model/Ranks.h"
+
+namespace bm::rules {
+
+namespace {
+// Single-precision whole-percent factor 1 + percent / 100.
+float Boost(int32_t percent) { return 1.0f + static_cast<float>(percent) / 100.0f; }
+}  // namespace
+
+KillReward RewardOfKill(const GameState& state, const GameStatistics& stats, const EnemyInfo::Stats& monster) {
+    KillReward r;
+    r.xp = CeilToInt64(Boost(state.RankBoostXp(state.rank)) * Boost(stats.xpBonus) * static_cast<float>(monster.xp));
+    if (state.stonesActive[static_cast<size_t>(ItemInfo::Stone::XP)]) r.xp = CeilToInt64(static_cast<float>(r.xp) * 1.5f);
+    r.pieces = monster.chest_num >= 1 ? 10 : 3;
+    r.pieceValue = CeilToInt64(Boost(state.RankBoostCoins(state.rank)) * Boost(stats.coinsBonus) *
+                               static_cast<float>(monster.coins) / static_cast<float>(r.pieces));
+    if (state.stonesActive[static_cast<size_t>(ItemInfo::Stone::COIN)])
+        r.pieceValue = CeilToInt64(static_cast<float>(r.pieceValue) * 1.5f);
+    r.coins = SatMul(r.pieceValue, r.pieces);
+    r.gems = monster.gems;
+    return r;
+}
+
+RevivalPurchase BuyRevivals(const GameStatistics& stats, int32_t quantity, int32_t price) {
+    RevivalPurchase p;
+    p.gemsAfter = stats.gems;
+    p.revivalsAfter = stats.revivals;
+    if (quantity <= 0 || price < 0 || stats.gems < price) return p;
+    p.ok = true;
+    p.gemsAfter = stats.gems - price;
+    const int64_t potions = static_cast<int64_t>(stats.revivals) + quantity;
+    p.revivalsAfter = static_cast<int32_t>(std::min<int64_t>(potions, std::numeric_limits<int32_t>::max()));
+    return p;
+}
+
+ScoreCommit CommitScore(const GameState& state, int64_t newRankXp) {
+    ScoreCommit c;
+    c.gained = newRankXp - state.rank_xp;
+    c.rank = ApplyRankUps(state.rank, newRankXp);
+    c.rankXp = newRankXp;
+    return c;
+}
+
+}  // namespace bm::rules

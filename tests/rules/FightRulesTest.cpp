@@ -1,0 +1,107 @@
+// The fight's rules on their own, with worked examples: the values below are worked out by
+// hand (in single precision where the rules say so), not by the code's own expressions.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/FightRules.h"
+
+namespace bm {
+namespace {
+
+using PC = GameState::PlayerClass;
+
+GameState Rank0(PC pc) {
+    GameState gs;
+    gs.playerClass = pc;
+    gs.rank = 0;
+    return gs;
+}
+
+EnemyInfo::Stats Monster(int64_t xp, int64_t coins, int32_t chest = 0, int64_t gems = 0) {
+    EnemyInfo::Stats m;
+    m.xp = xp;
+    m.coins = coins;
+    m.chest_num = chest;
+    m.gems = gems;
+    return m;
+}
+
+TEST(FightRulesTest, KillRewardsWithBoostsAndStones) {
+    const struct {
+        const char* name;
+        EnemyInfo::Stats monster;
+        int32_t xpBonus, coinsBonus;
+        bool xpStone, coinStone;
+        rules::KillReward want;
+    } cases[] = {
+        // 22 coins in three pieces of ceiling(22 / 3) = 8: 24 gained.
+        {"plain", Monster(7, 22), 0, 0, false, false, {7, 3, 8, 24, 0}},
+        // A chest drops ten pieces: ceiling(22 / 10) = 3 each.
+        {"chest", Monster(0, 22, 1), 0, 0, false, false, {0, 10, 3, 30, 0}},
+        // Stones: experience ceiling(7 × 1.5) = 11, pieces ceiling(8 × 1.5) = 12.
+        {"stones", Monster(7, 22), 0, 0, true, true, {11, 3, 12, 36, 0}},
+        // Every achievement: 1.61 × 100 is 161 in single precision; 1.1 × 22 / 3 = 8.07 → 9.
+        {"bonuses", Monster(100, 22), 61, 10, false, false, {161, 3, 9, 27, 0}},
+        {"gems", Monster(0, 0, 0, 2), 0, 0, false, false, {0, 3, 0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState gs = Rank0(PC::WARRIOR);
+        gs.stonesActive[size_t(ItemInfo::Stone::XP)] = c.xpStone;
+        gs.stonesActive[size_t(ItemInfo::Stone::COIN)] = c.coinStone;
+        GameStatistics stats;
+        stats.xpBonus = c.xpBonus;
+        stats.coinsBonus = c.coinsBonus;
+        const rules::KillReward r = rules::RewardOfKill(gs, stats, c.monster);
+        EXPECT_EQ(r.xp, c.want.xp);
+        EXPECT_EQ(r.pieces, c.want.pieces);
+        EXPECT_EQ(r.pieceValue, c.want.pieceValue);
+        EXPECT_EQ(r.coins, c.want.coins);
+        EXPECT_EQ(r.gems, c.want.gems);
+    }
+}
+
+TEST(FightRulesTest, RevivalPacksNeedTheirGems) {
+    const struct {
+        int64_t gems;
+        int32_t revivals, quantity, price;
+        bool ok;
+        int64_t gemsAfter;
+        int32_t revivalsAfter;
+    } cases[] = {
+        {1449, 0, 5, 1450, false, 1449, 0},
+        {1450, 0, 5, 1450, true, 0, 5},
+        {1451, 2, 5, 1450, true, 1, 7},
+        {300, 1, 1, 300, true, 0, 2},
+        {9000, 3, 0, 0, false, 9000, 3},      // no pack chosen
+        {9000, 3, 1, -10, false, 9000, 3},    // a damaged price
+        {6500, std::numeric_limits<int32_t>::max() - 3, 25, 6500, true, 0, std::numeric_limits<int32_t>::max()},
+    };
+    for (const auto& c : cases) {
+        GameStatistics stats;
+        stats.gems = c.gems;
+        stats.revivals = c.revivals;
+        const rules::RevivalPurchase p = rules::BuyRevivals(stats, c.quantity, c.price);
+        EXPECT_EQ(p.ok, c.ok) << c.gems << " for " << c.price;
+        EXPECT_EQ(p.gemsAfter, c.gemsAfter);
+        EXPECT_EQ(p.revivalsAfter, c.revivalsAfter);
+    }
+}
+
+TEST(FightRulesTest, ScoreCommitRaisesTheRankAsFarAsTheExperienceReaches) {
+    GameState gs = Rank0(PC::MAGE);
+    gs.rank_xp = 1000;
+    // 130000 rank experience stops at rank 17.
+    const rules::ScoreCommit c = rules::CommitScore(gs, 130000);
+    EXPECT_EQ(c.rank, 17);
+    EXPECT_EQ(c.rankXp, 130000);
+    EXPECT_EQ(c.gained, 129000);
+    // Nothing gained: the rank stays.
+    const rules::ScoreCommit none = rules::CommitScore(gs, 1000);
+    EXPECT_EQ(none.gained, 0);
+    EXPECT_EQ(none.rankXp, 1000);
+}
+
+}  // namespace
+}  // namespace bm
