@@ -190,7 +190,9 @@ void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float sc
         for (auto& l : lines) widest = std::max(widest, l.width);
         const float total = lineHeight * float(lines.size());
         if (widest <= width + 1.0f && total <= height + 1.0f) break;
-        px = std::max(basePx / 2, int(float(px) * 0.9f));
+        // Small steps, as the desktop takes them: a text set one size larger never ends up
+        // smaller than it was.
+        px = std::max(basePx / 2, px > 30 ? int(float(px) * 0.95f) : px - 1);
     }
 
     layout.px = px;
