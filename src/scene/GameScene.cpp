@@ -174,8 +174,9 @@ void BuildHud(GameScene& s, Engine& engine) {
     enemy.stageNumDisplay->shrinkToFit = true;
     enemy.enemyNumDisplay = &MakeHudText(hud, "EnemyNum", RectTransform::At(240, 48, 108, 26), HAlign::Right, 15);
     enemy.enemyNumDisplay->shrinkToFit = true;
-    // The monster's name between them, in gold.
-    enemy.nameDisplay = &MakeHudText(hud, "MonsterName", RectTransform::At(120, 48, 120, 26), HAlign::Center, 15);
+    // The monster's name between them, in gold, a few units clear of both so that three
+    // captions shrunk to their boxes still read apart.
+    enemy.nameDisplay = &MakeHudText(hud, "MonsterName", RectTransform::At(126, 48, 108, 26), HAlign::Center, 15);
     enemy.nameDisplay->color = palette::Gold;
     enemy.nameDisplay->face = FontFace::Serif;
     enemy.nameDisplay->shrinkToFit = true;

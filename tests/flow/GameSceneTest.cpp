@@ -33,6 +33,23 @@ TEST(GameSceneTest, FirstStartOpensTheMainMenu) {
     EXPECT_TRUE(scene.game->IsPaused());
 }
 
+// The fight's top line reads as three captions, also when each is shrunk to its full box (a
+// long monster name, "Enemy 10 / 10", "Stage 10 - 6", larger text): their boxes keep a gap.
+TEST(GameSceneTest, StageMonsterAndEnemyCaptionsKeepApart) {
+    auto session = Session::CreateInMemory();
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    app.RunFrames(2);
+    EnemyController& enemy = *scene.enemy();
+    const Rect stage = enemy.stageNumDisplay->gameObject().ScaledCanvasRect();
+    const Rect name = enemy.nameDisplay->gameObject().ScaledCanvasRect();
+    const Rect count = enemy.enemyNumDisplay->gameObject().ScaledCanvasRect();
+    constexpr float kGap = 4.0f;
+    EXPECT_GE(name.x - stage.Right(), kGap);
+    EXPECT_GE(count.x - name.Right(), kGap);
+    EXPECT_NEAR(name.Center().x, 180.0f, 0.5f) << "the name stays over the monster";
+}
+
 }  // namespace
 }  // namespace bm
 
