@@ -332,8 +332,14 @@ int RunFightMemory(long minutes) {
     Fight f;
     if (!f.Open(false)) return 1;
     f.app.SetFixedStep(1.0f / 60.0f);
+    // Where the memory goes, on standard error: the window and scene open, the first seconds of
+    // the fight, the end.
+    std::fprintf(stderr, "peak after opening: %ld kB\n", PeakKb(getpid()));
     const long frames = minutes * 60 * 60;
-    for (long i = 0; i < frames; ++i) f.Step(60, false);
+    for (long i = 0; i < frames; ++i) {
+        f.Step(60, false);
+        if (i == 600) std::fprintf(stderr, "peak after 10 s: %ld kB\n", PeakKb(getpid()));
+    }
     std::printf("peak_kb %ld\n", PeakKb(getpid()));
     std::fflush(stdout);
     return 0;

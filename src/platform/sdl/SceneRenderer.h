@@ -40,7 +40,9 @@ struct CanvasView {
 // The textures together hold at most a budget of pixels: past it, the least recently drawn go.
 class SpriteCache {
 public:
-    static constexpr long kDefaultBudget = 64L * 1024 * 1024;
+    // 8 Mpixels (32 MB): the screens on show at full screen on a 4K display, a few backgrounds
+    // more; the game's memory stays near the bare program's.
+    static constexpr long kDefaultBudget = 8L * 1024 * 1024;
     // Sizes kept of one sprite; a further size replaces the one drawn longest ago.
     static constexpr int kSizesPerSprite = 4;
 

@@ -451,8 +451,8 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
 namespace {
 
 // The atlas texture's size (or the renderer's largest, when smaller).
-constexpr int kAtlasWidth = 2048;
-constexpr int kAtlasHeight = 2048;
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasHeight = 1024;
 
 }  // namespace
 
