@@ -374,6 +374,10 @@ std::vector<std::string> GameScene::MissingWiring() const {
     need(g.equipSound, "game.equipSound");
     need(g.fps, "game.fps");
     need(g.help, "game.help");
+    need(g.fightMenu, "game.fightMenu");
+    need(g.settings, "game.settings");
+    need(g.textRoots.size() == 5 && std::find(g.textRoots.begin(), g.textRoots.end(), nullptr) == g.textRoots.end(),
+         "game.textRoots");
     need(g.mainPopup, "game.mainPopup");
     need(g.stonesPopup, "game.stonesPopup");
     need(bool(g.floatingNumbers), "game.floatingNumbers");
