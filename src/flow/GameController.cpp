@@ -180,6 +180,8 @@ bool GameController::IsPaused() const {
     return pauseCover && pauseCover->activeSelf();
 }
 
+float GameController::FightDeltaTime() const { return IsPaused() ? 0.0f : engine().deltaTime(); }
+
 void GameController::EndPause() {
     if (!windowList_.empty()) return;
     if (pauseCover) pauseCover->SetActive(false);

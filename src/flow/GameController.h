@@ -64,6 +64,7 @@ public:
     int GetWindowCount() const override { return int(windowList_.size()); }
     Window* TopWindow() const override { return windowList_.empty() ? nullptr : windowList_.back(); }
     bool IsPaused() const override;
+    float FightDeltaTime() const override;
     void EndPause() override;
     PopupDialog& OpenMainPopup(const std::string& title) override;
 

@@ -126,13 +126,19 @@ TEST_F(GameControllerTest, LastWindowClosedShowsTheHudButTheFightWaitsForEndPaus
     EXPECT_EQ(game->GetWindowCount(), 0);
     EXPECT_TRUE(game->pauseCover->activeSelf());
 
+    // The fight clock stands still under the cover and runs with the frames once it is gone.
+    app.RunFrames(1, 0.05f);
+    EXPECT_EQ(game->FightDeltaTime(), 0.0f);
     game->EndPause();
     EXPECT_FALSE(game->pauseCover->activeSelf());
     EXPECT_FALSE(game->IsPaused());
+    app.RunFrames(1, 0.05f);
+    EXPECT_FLOAT_EQ(game->FightDeltaTime(), 0.05f);
 
     // Without an attempt the fight stands still whatever the cover.
     session->state.playerClass = PC::NONE;
     EXPECT_TRUE(game->IsPaused());
+    EXPECT_EQ(game->FightDeltaTime(), 0.0f);
 }
 
 TEST_F(GameControllerTest, BackKeyRuleForEachWindowOnTop) {

@@ -214,8 +214,12 @@ GameState& AbilityController::state() const { return game->session().state; }
 const GameStatistics& AbilityController::stats() const { return game->session().stats; }
 bool AbilityController::IsPaused() const { return game->IsPaused(); }
 
-void AbilityController::Update(float dt) {
-    if (!game || IsPaused() || state().health <= 0) return;
+void AbilityController::Update(float) {
+    if (!game) return;
+    // The bar runs on the fight clock: it stands still while the fight does, and while the
+    // player is dead.
+    const float dt = game->FightDeltaTime();
+    if (dt <= 0.0f || state().health <= 0) return;
     const int gen = generation_;
     // The ability keys press the buttons, from the left.
     for (GameKey key : engine().input().keys) {

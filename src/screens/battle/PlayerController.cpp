@@ -34,6 +34,8 @@ void PlayerController::Awake() {
 
 bool PlayerController::Paused() const { return game && game->IsPaused(); }
 
+float PlayerController::FightTime() const { return game ? game->FightDeltaTime() : engine().deltaTime(); }
+
 AbilityController* PlayerController::Ability() const { return game ? game->ability : nullptr; }
 
 void PlayerController::FirstFrame() {
@@ -296,11 +298,11 @@ Routine PlayerController::AutoAttackLoop() {
     float timer = 0.0f;
     while (true) {
         const GameState& gs = session_.state;
-        if (!Paused()) {
+        if (const float dt = FightTime(); dt > 0.0f) {
             if (gs.auto_rate <= 0.0f || gs.health <= 0) {
                 timer = 0.0f;
             } else {
-                timer += engine().deltaTime();
+                timer += dt;
                 const float period = 1.0f / gs.auto_rate;
                 if (timer >= period) {
                     timer -= period;
@@ -323,9 +325,8 @@ Routine PlayerController::MonsterAttackLoop() {
         const GameState& gs = session_.state;
         if (firstHitTime == -1.0f || gs.health <= 0) {
             normalTimer = magicTimer = 0.0f;
-        } else if (!Paused()) {
+        } else if (const float dt = FightTime(); dt > 0.0f) {
             const EnemyInfo::Stats& cs = session_.enemyInfo.curStats;
-            const float dt = engine().deltaTime();
             normalTimer = cs.attack_delay == 0.0f ? 0.0f : normalTimer + dt;
             magicTimer = cs.mattack_delay == 0.0f ? 0.0f : magicTimer + dt;
             GameObject* marker = nullptr;
@@ -356,12 +357,12 @@ Routine PlayerController::RegenerationLoop() {
     float remainder = 0.0f;
     while (true) {
         GameState& gs = session_.state;
-        if (!Paused()) {
+        if (const float dt = FightTime(); dt > 0.0f) {
             if (gs.health <= 0) {
                 timer = 0.5f;
                 remainder = 0.0f;
             } else {
-                timer += engine().deltaTime();
+                timer += dt;
                 if (timer >= 1.0f) {
                     timer -= 1.0f;
                     remainder += gs.regen;
@@ -382,8 +383,9 @@ Routine PlayerController::RegenerationLoop() {
 Routine PlayerController::TestLoop() {
     float timer = 0.0f;
     while (true) {
-        if (!Paused() && testHitRate > 0 && session_.state.health > 0) {
-            timer += engine().deltaTime();
+        const float dt = FightTime();
+        if (dt > 0.0f && testHitRate > 0 && session_.state.health > 0) {
+            timer += dt;
             const float period = 1.0f / float(testHitRate);
             if (timer >= period) {
                 timer -= period;

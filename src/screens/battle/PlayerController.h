@@ -125,6 +125,8 @@ private:
     void RegisterDeathOps();
     PopupDialog* OpenDeathPopup(const std::string& titleText, const std::string& picture);
     bool Paused() const;
+    // The fight clock of the flow (the frame time, 0 while the fight stands still).
+    float FightTime() const;
     AbilityController* Ability() const;
     bool RogueDoubleHit();
     void OpenEndOfModePopup();

@@ -49,6 +49,10 @@ public:
     // The top window's root object, or null.
     GameObject* TopWindowObject() const;
     virtual bool IsPaused() const = 0;
+    // The fight clock: this frame's time while the fight runs, 0 while it stands still. What
+    // advances with the fight (its loops, the ability bar) reads it instead of asking whether
+    // the fight is paused.
+    virtual float FightDeltaTime() const = 0;
     // Lifts the pause cover when no window is open (a tap on the cover does the same).
     virtual void EndPause() = 0;
     // Opens the one dialog (or refills it when it is already on top) with this title.
