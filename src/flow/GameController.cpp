@@ -39,6 +39,7 @@ void GameController::Update(float dt) {
     }
     if (engine().input().backPressed && !windowList_.empty()) windowList_.back()->OnBack();
     if (started_) HandleKeys();
+    PollSaves(session_);
     ShowStoreNotice();
     if (showFps && fps) {
         frameTime_ = frameTime_ * 0.9f + dt * 0.1f;

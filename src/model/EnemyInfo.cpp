@@ -121,7 +121,9 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
     kind = NO_KIND;
     // Boss Lair: a boss of the ladder, three per stage.
     if (mode == GameState::GameMode::ULTIMATE) {
-        int i = stageNum * ULTI_PER_STAGE + waveNum;
+        // In 64 bits: a damaged stage must not wrap round into the table.
+        const int64_t index = int64_t(stageNum) * ULTI_PER_STAGE + waveNum;
+        int i = index >= 0 && index < NUM_ULTI_STATS ? static_cast<int>(index) : NUM_ULTI_STATS;
         if (stageNum < 0 || waveNum < 0 || waveNum >= ULTI_PER_STAGE || i >= NUM_ULTI_STATS) {
             LogClamp(log, "Boss Lair", stageNum, waveNum);
             i = std::clamp(stageNum, 0, ULTI_STAGES - 1) * ULTI_PER_STAGE + std::clamp(waveNum, 0, ULTI_PER_STAGE - 1);
@@ -214,7 +216,7 @@ EnemyInfo::Sprite EnemyInfo::SpawnMonster(GameState::GameMode mode, int stageNum
         kind = t;
     } else {
         t = ((enemyNum % 3) + 3) % 3;
-        const float b = static_cast<float>(15 * stageNum + 3 * waveNum + t + 14) / 15.0f;
+        const float b = static_cast<float>(15 * int64_t(stageNum) + 3 * int64_t(waveNum) + t + 14) / 15.0f;
         const float b2 = b * b;
         curStats.health = CeilToInt64(std::pow(b, 3.0f) * static_cast<float>(curStats.health));
         curStats.attack = CeilToInt64(b2 * static_cast<float>(curStats.attack));

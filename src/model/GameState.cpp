@@ -152,7 +152,8 @@ void GameState::Respawn(const GameStatistics& stats, Random& random, int spawnTo
     monster_mana = 0;
     enemy_kills = 0;
     boss_kills = 0;
-    level = (gameMode == GameMode::ULTIMATE) ? ulti_level : 1;
+    // A Boss Lair attempt starts at the class's Boss Lair level, never below the first.
+    level = (gameMode == GameMode::ULTIMATE) ? std::max(ulti_level, 1) : 1;
     xp = 0;
     coins = 0;
     coins_aquired = 0;

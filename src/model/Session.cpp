@@ -11,6 +11,8 @@ Session::Session(SessionServices services) : services_(std::move(services)) {
     if (services_.deviceId.empty()) services_.deviceId = "test-device";
 }
 
+Session::~Session() { services_.store.reset(); }
+
 std::unique_ptr<Session> Session::CreateInMemory(uint64_t seed) {
     SessionServices s;
     s.random = std::make_unique<SeededRandom>(seed);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/EnemyInfo.h"
 #include "model/GameState.h"
@@ -19,6 +20,8 @@
 namespace bm {
 
 struct SessionServices {
+    // Held as long as the session lives (the data folder's lock); released last.
+    std::vector<std::shared_ptr<void>> held;
     std::unique_ptr<Random> random;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<PreferenceStore> store;
@@ -31,6 +34,8 @@ struct SessionServices {
 class Session {
 public:
     explicit Session(SessionServices services);
+    // Closes the store first: its last writes may still log.
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -49,6 +54,8 @@ public:
 
     GameState state;
     GameStatistics stats;
+    // The record key derived from the device identifier, kept once the save data derives it.
+    mutable std::string recordKey;
     // The monster on screen and the type of the last ordinary monster.
     EnemyInfo enemyInfo;
 

@@ -1,5 +1,10 @@
 #include "persistence/DesktopSession.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -34,15 +39,39 @@ std::optional<std::filesystem::path> DataDirFromArgs(int argc, const char* const
 
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir) { return dataDir / SqliteStore::FILE_NAME; }
 
+DataFolderInUse::DataFolderInUse(const std::filesystem::path& dir)
+    : std::runtime_error("Another copy of Brawlmora is already running on the saved game in " + dir.string() +
+                         ". Close it first: two copies would overwrite each other's progress.") {}
+
+std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) throw DataFolderInUse(dir);
+        return nullptr;
+    }
+    return std::shared_ptr<void>(new int(fd), [](void* p) {
+        auto* held = static_cast<int*>(p);
+        ::close(*held);  // closing drops the lock
+        delete held;
+    });
+}
+
 std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options) {
     const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    std::shared_ptr<void> lock = LockDataFolder(dir);
     const uint64_t seed = options.seed ? *options.seed
                                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     SessionServices s;
     s.log = std::make_unique<ConsoleLog>();
     // The store writes to the log only while the session is alive.
+    s.held.push_back(std::move(lock));
     s.store = std::make_unique<SqliteStore>(StoreFile(dir), s.log.get());
-    s.deviceId = LoadOrCreateDeviceId(dir, s.log.get());
+    s.deviceId = LoadOrCreateDeviceId(dir, s.log.get(), s.store.get());
     s.clock = std::make_unique<SystemClock>();
     s.random = std::make_unique<SeededRandom>(seed);
     // No installer on the desktop, so the front finds no service and stays quiet.

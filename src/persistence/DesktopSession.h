@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "model/Session.h"
 
@@ -28,6 +29,19 @@ std::optional<std::filesystem::path> DataDirFromArgs(int argc, const char* const
 // The store file inside a data folder.
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
 
+// Another copy of the game (or of the simulator) plays on the same data folder.
+class DataFolderInUse : public std::runtime_error {
+public:
+    explicit DataFolderInUse(const std::filesystem::path& dir);
+    // The exit status of a copy that finds its folder in use.
+    static constexpr int EXIT_CODE = 3;
+};
+
+// One copy per data folder: an exclusive lock (flock) on the folder, held while the object
+// lives. Null when the folder cannot be made (then there is nothing to share).
+std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dir);
+
+// The session on the data folder; raises DataFolderInUse when another copy holds the folder.
 std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options = {});
 
 }  // namespace bm

@@ -2,9 +2,23 @@
 // "s", and five option values, all in the session's preference store. Records are packed
 // maps (persistence/Packer.h) written whole by a flush after every change of lasting state.
 //
-// A record that cannot be read is copied to a backup key of its own ("p1.bak", "s.bak"; the
-// newest copy is kept) before the load gives up, so the next flush, which overwrites the
-// record with the fresh state, destroys nothing.
+// Backups: every record that loads is also kept among its last NUM_BACKUPS good copies
+// ("p1.good1" newest … "p1.good5"); one that cannot be read, or holds values the game cannot
+// use, goes to its own ring ("p1.bad1" … "p1.bad5") before the load gives up or repairs it,
+// so an unreadable text never pushes a good copy out and the next flush destroys nothing.
+//
+// Groups of records that belong together (the score screen, a revival, a purchase, the
+// preparation screen) are written in one transaction: open a SaveGroup on the store for the
+// scope of the flushes, and the commit happens when it closes:
+//
+//     {
+//         SaveGroup group(session.store());
+//         FlushGameState(session, false);
+//         FlushGameStatistics(session);
+//     }  // one commit: both records, or neither
+//
+// Quitting, a signal or closing the window: FlushPendingSaves(session) writes whatever the
+// store still holds back (a busy or unwritable file), waiting a little for it.
 #pragma once
 
 #include <cstdint>
@@ -26,20 +40,29 @@ inline constexpr const char* KEY_CONFIRM_BUY = "confirmbuy";
 inline constexpr const char* KEY_CONFIRM_SELL = "confirmsell";
 inline constexpr const char* KEY_ABILITY_COUNTERS = "abilitycounters";
 inline constexpr const char* KEY_PLAYER_CLASS = "playerClass";
-inline constexpr const char* BACKUP_KEY_SUFFIX = ".bak";
 // Player-record entry written while the attempt has ended and waits for its score screen.
 inline constexpr const char* KEY_ATTEMPT_OVER = "ao";
 // Player-record entries of the monster on screen (kind, health, mana), written while one is kept.
 inline constexpr const char* KEY_MONSTER_KIND = "mk";
 inline constexpr const char* KEY_MONSTER_HEALTH = "mh";
 inline constexpr const char* KEY_MONSTER_MANA = "mm";
+inline constexpr int NUM_BACKUPS = 5;
+// The furthest position a loaded record may hold: no play reaches an Endless stage this deep,
+// nor a wave with this many enemies.
+inline constexpr int32_t MAX_ENDLESS_STAGE = 1000000;
+inline constexpr int32_t MAX_ENEMY_NUM = 1000;
 // A stored record text of this many characters or fewer counts as no record.
 inline constexpr size_t MIN_RECORD_CHARS = 20;
 
 // "p" followed by the class number: "p1" for the Warrior … "p4" for the Cleric.
 std::string PlayerSlotKey(GameState::PlayerClass pc);
-// The key under which an unreadable copy of `key` is kept.
-std::string BackupKey(std::string_view key);
+// The keys of the n-th newest good copy ("p1.good1") and unreadable copy ("p1.bad1") of `key`,
+// n from 1 to NUM_BACKUPS.
+std::string GoodBackupKey(std::string_view key, int n);
+std::string UnreadableBackupKey(std::string_view key, int n);
+// Keeps `text` as the newest backup of `key` (good or unreadable), moving the older ones down
+// the ring; nothing when it is the newest already or the store has not read storage yet.
+void KeepBackup(Session& session, std::string_view key, const std::string& text, bool good);
 
 // A saved record could not be read. what() is the reason written after "Corrupt data: ".
 class SaveDataError : public std::runtime_error {
@@ -97,6 +120,19 @@ bool GuardedSyncGameStatistics(Session& session);
 // Process start: options, the lifetime statistics (whose bonuses the player's stats need),
 // then the player state of the last class played with its mode, each guarded on its own.
 void LoadSavedGame(Session& session);
+
+// --- A store that comes back, and quitting --------------------------------------------------
+
+// Merges every record the store holds back because the game took it before the file could be
+// read (a locked, unreadable or missing file at start-up that came back later): progress of
+// this run is added to what the file held, never put in its place. Flushes call it first;
+// PollSaves calls it once a frame.
+void MergeStoredRecords(Session& session);
+// Once a frame: the store's retry after a refused write, then MergeStoredRecords.
+void PollSaves(Session& session);
+// Writes everything still pending, waiting up to waitMs for a busy file. Quitting, a signal
+// or closing the window calls this; true when nothing is left unwritten.
+bool FlushPendingSaves(Session& session, int waitMs = 2000);
 
 // --- Cloud slot -----------------------------------------------------------------------------
 

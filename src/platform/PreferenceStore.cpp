@@ -30,9 +30,10 @@ void MemoryStore::SetInt(const std::string& key, int value) { values_[key] = val
 void MemoryStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
 void MemoryStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
-bool MemoryStore::Save() {
+bool MemoryStore::Commit() {
     if (failSaves) return false;
     ++saves_;
+    committed_ = values_;
     return true;
 }
 

@@ -758,7 +758,7 @@ void Bot::CheckHud(AttemptReport& r) {
     if (Shown("StageNum"))
         Expect(r, "the stage caption", Text("StageNum"),
                gs.gameMode == GM::ENDLESS ? std::string("Endless")
-                                          : "Stage " + std::to_string(gs.stageNum + 1) + " - " + std::to_string(gs.waveNum + 1));
+                                          : "Stage " + std::to_string(int64_t(gs.stageNum) + 1) + " - " + std::to_string(int64_t(gs.waveNum) + 1));
     if (Shown("EnemyNum")) {
         const std::string shown = Text("EnemyNum");
         if (gs.gameMode == GM::ENDLESS)

@@ -466,15 +466,15 @@ TEST_F(SaveDataTest, UnreadablePlayerStateIsBackedUpLoggedAndStartsFresh) {
         ASSERT_EQ(lg.Lines().size(), 1u);
         EXPECT_EQ(lg.Lines()[0].rfind("Corrupt data: ", 0), 0u) << lg.Lines()[0];
         EXPECT_NE(lg.Lines()[0].find(c.reason), std::string::npos) << lg.Lines()[0];
-        EXPECT_NE(lg.Lines()[0].find("p1.bak"), std::string::npos);
-        EXPECT_EQ(st.GetString("p1.bak"), text);
+        EXPECT_NE(lg.Lines()[0].find("p1.bad1"), std::string::npos);
+        EXPECT_EQ(st.GetString("p1.bad1"), text);
         // The fresh state stays; the next flush overwrites the slot, the backup survives.
         EXPECT_EQ(s->state.level, 1);
         EXPECT_EQ(s->state.rank, 0);
         FlushGameState(*s, false);
         EXPECT_NE(st.GetString("p1"), text);
         EXPECT_TRUE(SessionPacker(*s).Unpack(st.GetString("p1")));
-        EXPECT_EQ(st.GetString("p1.bak"), text);
+        EXPECT_EQ(st.GetString("p1.bad1"), text);
     }
 }
 
@@ -486,11 +486,13 @@ TEST_F(SaveDataTest, UnreadableStatisticsKeepNewPlayerHoldingsAndTheNewestBackup
     EXPECT_EQ(session->stats.revivals, 3);
     EXPECT_EQ(session->stats.stones[2], 3);
     EXPECT_TRUE(log().Contains("Corrupt data: record \"s\""));
-    // A second unreadable text replaces the first copy: the newest is kept.
+    // A second unreadable text goes on top; the first is kept below it.
+    const std::string first = store().GetString("s");
     const std::string second = kCorrupt[3].make(*session);
     store().SetString("s", second);
     EXPECT_FALSE(GuardedSyncGameStatistics(*session));
-    EXPECT_EQ(store().GetString("s.bak"), second);
+    EXPECT_EQ(store().GetString("s.bad1"), second);
+    EXPECT_EQ(store().GetString("s.bad2"), first);
 }
 
 TEST_F(SaveDataTest, ShortTextsCountAsNoRecord) {
@@ -500,7 +502,7 @@ TEST_F(SaveDataTest, ShortTextsCountAsNoRecord) {
     EXPECT_TRUE(GuardedSyncGameStatistics(*session));
     EXPECT_EQ(state().level, 1);
     EXPECT_TRUE(log().Lines().empty());
-    EXPECT_FALSE(store().HasKey("p4.bak"));
+    EXPECT_FALSE(store().HasKey("p4.bad1"));
 }
 
 // ---- cloud slot -----------------------------------------------------------------------------

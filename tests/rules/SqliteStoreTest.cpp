@@ -8,12 +8,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
+#include <chrono>
 
 #include "persistence/DesktopSession.h"
 #include "persistence/SaveData.h"
 #include "persistence/DeviceIdentity.h"
 #include "persistence/SqliteStore.h"
 #include "platform/Log.h"
+#include "support/FaultVfs.h"
 
 namespace bm {
 namespace {
@@ -126,28 +130,54 @@ TEST_F(SqliteStoreTest, ReadOnlyFolderKeepsPlayingInMemory) {
     EXPECT_EQ(ReadAll(blocker), "a plain file");
 }
 
-TEST_F(SqliteStoreTest, LockedFileRetriesAtTheNextSave) {
-    SqliteStore store(file(), &log, /*busyTimeoutMs=*/5);
+TEST_F(SqliteStoreTest, LockedFileNeverHoldsUpASaveAndIsWrittenOnceFree) {
+    test::FaultVfs vfs("locked-save");
+    SqliteStore store(file(), &log, {.vfs = vfs.name()});
     store.SetString("s", "first");
     ASSERT_TRUE(store.Save());
     {
         OtherConnection other(file());
         ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-        store.SetString("s", "second");
-        EXPECT_FALSE(store.Save());
+        // A whole attempt's saves while another program holds the file: none of them waits
+        // (SQLite would sleep in its busy handler), the newest value of each key is kept.
+        for (int i = 0; i < 91; ++i) {
+            store.SetString("s", "save " + std::to_string(i));
+            EXPECT_FALSE(store.Save());
+            store.Poll();
+        }
+        EXPECT_EQ(vfs.sleeps, 0);
         EXPECT_FALSE(store.IsWorking());
-        EXPECT_EQ(store.GetString("s"), "second");
+        EXPECT_EQ(store.GetString("s"), "save 90");
         EXPECT_TRUE(store.TakeNotice());
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("locked"), std::string::npos) << log.Lines()[0];
         other.Exec("ROLLBACK");
     }
-    EXPECT_TRUE(store.Save());
+    // Quitting writes what is pending.
+    EXPECT_TRUE(store.FlushPending(100));
     EXPECT_TRUE(store.IsWorking());
     EXPECT_EQ(store.PendingChanges(), 0u);
     EXPECT_TRUE(log.Contains("saving works again"));
     SqliteStore reopened(file(), &log);
-    EXPECT_EQ(reopened.GetString("s"), "second");
+    EXPECT_EQ(reopened.GetString("s"), "save 90");
+}
+
+TEST_F(SqliteStoreTest, PollRetriesAfterTheBackOff) {
+    SqliteStore store(file(), &log);
+    store.SetString("s", "first");
+    ASSERT_TRUE(store.Save());
+    OtherConnection other(file());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    store.SetString("s", "second");
+    EXPECT_FALSE(store.Save());
+    other.Exec("ROLLBACK");
+    // No further save comes: the frame's poll writes it once the back-off is over.
+    for (int i = 0; i < 200 && store.PendingChanges() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        store.Poll();
+    }
+    EXPECT_EQ(store.PendingChanges(), 0u);
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 's'"), "second");
 }
 
 TEST_F(SqliteStoreTest, FileThatIsNotADatabaseIsNeverTouched) {
@@ -162,29 +192,43 @@ TEST_F(SqliteStoreTest, FileThatIsNotADatabaseIsNeverTouched) {
     EXPECT_EQ(ReadAll(file()), garbage);
 }
 
-TEST_F(SqliteStoreTest, StoreOpenedLateKeepsWhatTheFileHeld) {
+TEST_F(SqliteStoreTest, StoreOpenedLateHoldsBackWhatItCouldNotReadBefore) {
     // The folder cannot be made at first, so the game plays on from memory...
     const fs::path blocker = dir.path() / "late";
     WriteAll(blocker, "x");
     const fs::path lateFile = blocker / SqliteStore::FILE_NAME;
     SqliteStore store(lateFile, &log);
+    EXPECT_FALSE(store.HasReadStorage());
+    EXPECT_EQ(store.GetString("s"), "");  // taken before the file could be read
     store.SetString("p1", "fresh state");
+    store.SetString("new", "only here");
     EXPECT_FALSE(store.Save());
-    // ...then the folder appears with a store that already holds a record for the same key.
+    // ...then the folder appears with a store that already holds records for the same keys.
     fs::remove(blocker);
     {
         SqliteStore earlier(lateFile, nullptr);
         earlier.SetString("p1", "older progress");
         earlier.SetString("s", "statistics");
+        earlier.SetString("p2", "another class");
         ASSERT_TRUE(earlier.Save());
     }
+    EXPECT_TRUE(store.FlushPending(0));
+    EXPECT_TRUE(store.HasReadStorage());
+    // Nothing built without reading the file replaces what it holds: both wait for a merge.
+    EXPECT_EQ(store.Conflicts(), (std::vector<std::string>{"p1", "s"}));
+    EXPECT_EQ(store.ConflictFileText("p1"), "older progress");
+    EXPECT_EQ(store.GetString("p2"), "another class");
+    {
+        SqliteStore reader(lateFile, nullptr);
+        EXPECT_EQ(reader.GetString("p1"), "older progress");
+        EXPECT_EQ(reader.GetString("new"), "only here");
+    }
+    store.ResolveConflict("p1", "merged");
+    store.ResolveConflict("s", "statistics");
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetString("p1"), "fresh state");
-    EXPECT_EQ(store.GetString(std::string("p1") + SqliteStore::BACKUP_SUFFIX), "older progress");
-    EXPECT_EQ(store.GetString("s"), "statistics");
     SqliteStore reopened(lateFile, nullptr);
-    EXPECT_EQ(reopened.GetString("p1.bak"), "older progress");
-    EXPECT_EQ(reopened.GetString("p1"), "fresh state");
+    EXPECT_EQ(reopened.GetString("p1"), "merged");
+    EXPECT_EQ(reopened.GetString("s"), "statistics");
 }
 
 TEST(DeviceIdentityTest, MadeOnceAndKeptBesideTheStore) {

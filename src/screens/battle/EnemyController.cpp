@@ -1,6 +1,7 @@
 #include "screens/battle/EnemyController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "art/ArtCatalog.h"
 #include "screens/battle/CoinController.h"
@@ -76,7 +77,7 @@ void EnemyController::SpawnEnemy(bool keepSaved) {
     if (stageNumDisplay) {
         stageNumDisplay->text = gs.gameMode == Mode::ENDLESS
                                     ? std::string("Endless")
-                                    : "Stage " + std::to_string(gs.stageNum + 1) + " - " + std::to_string(gs.waveNum + 1);
+                                    : "Stage " + std::to_string(int64_t(gs.stageNum) + 1) + " - " + std::to_string(int64_t(gs.waveNum) + 1);
     }
     if (!bossSprites.empty()) enemyInfo->bossSpriteCount = int(bossSprites.size());
     if (!ultiSprites.empty()) enemyInfo->ultiSpriteCount = int(ultiSprites.size());
@@ -158,7 +159,7 @@ bool EnemyController::NextEnemy() {
     }
     const int wavesPerStage = gs.gameMode == Mode::ULTIMATE ? 3 : gs.gameMode == Mode::ENDLESS ? 5 : 6;
     if (gs.waveNum >= wavesPerStage) {
-        gs.stageNum += 1;
+        if (gs.stageNum < std::numeric_limits<int32_t>::max()) gs.stageNum += 1;
         gs.waveNum = 0;
     }
     gs.enemyNum += 1;
@@ -176,7 +177,7 @@ void EnemyController::ToastWave() {
     const GameState& gs = session_.state;
     if (gs.gameMode == Mode::ENDLESS || !waveToaster) return;
     if (gs.gameMode == Mode::ULTIMATE) {
-        waveToaster->MakeToast("ULTIMATE BOSS " + std::to_string(3 * gs.stageNum + gs.waveNum + 1));
+        waveToaster->MakeToast("ULTIMATE BOSS " + std::to_string(3 * int64_t(gs.stageNum) + gs.waveNum + 1));
         return;
     }
     waveToaster->MakeToast(gs.waveNum > 4 ? std::string("BOSS") : "WAVE " + std::to_string(gs.waveNum + 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BuildConfig.h"
 #include "screens/abilities/AbilityController.h"
@@ -189,7 +190,7 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
     if (gs.abilEvasion > 0 && session_.random().Range(0, 100) < gs.abilEvasion) return false;
 
     gs.health = SatAdd(gs.health, -damage);
-    if (gs.health <= 0) gs.death_count += 1;
+    if (gs.health <= 0 && gs.death_count < std::numeric_limits<int32_t>::max()) gs.death_count += 1;
     FlushGameState(session_, false);
     UpdateHealthBar(-damage, crit);
     PlayBattleSound(gs.femaleVoice ? BattleSound::FEMALE_HURT : BattleSound::HURT, 0.0f);

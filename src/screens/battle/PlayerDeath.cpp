@@ -114,9 +114,13 @@ void PlayerController::UseRevival() {
         return;
     }
     stats.revivals -= 1;
-    FlushGameStatistics(session_);
     gs.health = gs.max_health;
-    FlushGameState(session_, false);
+    {
+        // The potion spent and the player alive again are written together.
+        SaveGroup group(session_.store());
+        FlushGameStatistics(session_);
+        FlushGameState(session_, false);
+    }
     UpdateHUD();
     PlayBattleSound(BattleSound::REVIVAL, 0.0f);
     if (game) game->LogScreen(GameState::PlayerClassName(gs.playerClass) + " Revival");

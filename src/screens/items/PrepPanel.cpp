@@ -154,6 +154,8 @@ void PrepPanel::GoBack() {
     Session& session = game->session();
     auto& state = session.state;
     state.RestoreActiveStones(session.stats);
+    // Stones handed back, the class record and the class unset are written together.
+    SaveGroup group(session.store());
     FlushGameState(session, false);
     FlushGameStatistics(session);
     state.playerClass = GameState::PlayerClass::NONE;

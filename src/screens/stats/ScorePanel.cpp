@@ -389,8 +389,12 @@ void ScorePanel::NextPanel() {
     session.stats.UpdateStats(state, commit.gained, session.games());
     state.gameMode = GameState::GameMode::NONE;
     state.attempt_over = false;
-    FlushGameState(session, true);
-    FlushGameStatistics(session);
+    {
+        // The class record and the statistics it folded into are written together.
+        SaveGroup group(session.store());
+        FlushGameState(session, true);
+        FlushGameStatistics(session);
+    }
 
     game->CloseWindow();
     game->OpenWindow(*game->mainMenu);

@@ -38,7 +38,7 @@ void ClassMenuController::UpdateButton(GameState::PlayerClass pc, CanvasGroup* c
             std::string best;
             if (s.max_stage_completed >= 10) {
                 best = "Completed";
-            } else if (s.best_waves == 0) {
+            } else if (s.best_waves <= 0) {  // a damaged negative count reads as no progress
                 best = "None";
             } else {
                 const int w = (s.best_waves - 1) % 6 + 1;
