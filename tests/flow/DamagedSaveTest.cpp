@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FightFixture.h"
+#include "support/FightFixture.h"
 #include "flow/GameController.h"
 #include "model/EnemyInfo.h"
 #include "model/Session.h"
