@@ -13,6 +13,57 @@ namespace {
 float Boost(int32_t percent) { return 1.0f + static_cast<float>(percent) / 100.0f; }
 }  // namespace
 
+int64_t HitDamage(const GameState& state, const GameStatistics& stats, int64_t rolled, bool autoHit,
+                  AbilityInfo::AbilityType abilityType, int32_t abilityDamage) {
+    int64_t damage = rolled;
+    if (abilityDamage != 0 && abilityType != AbilityInfo::AbilityType::NONE)
+        damage = CeilToInt64(static_cast<float>(abilityDamage) * static_cast<float>(damage) / 100.0f);
+    if (stats.damageBonus >= 1) damage = CeilToInt64(Boost(stats.damageBonus) * static_cast<float>(damage));
+    if (!autoHit && state.isArtifactEquiped(ItemInfo::Type::GLOVES)) damage = SatMul(damage, 2);
+    if (state.abilBerserker1 > 0)
+        damage = SatAdd(damage, FloorToInt64(static_cast<float>(damage) * static_cast<float>(state.abilBerserker1) / 100.0f));
+    if (state.abilMageArmor1 > 0)
+        damage = SatAdd(damage, FloorToInt64(static_cast<float>(damage) * static_cast<float>(state.abilMageArmor1) / 100.0f));
+    if (state.isArtifactEquiped(ItemInfo::Type::SHIELD) && state.playerClass == GameState::PlayerClass::MAGE)
+        damage = CeilToInt64(static_cast<float>(damage) * 1.25f);
+    if (state.stonesActive[static_cast<size_t>(ItemInfo::Stone::DAMAGE)])
+        damage = CeilToInt64(static_cast<float>(damage) * 1.5f);
+    return damage;
+}
+
+HitTaken TakeHit(const GameState& state, int64_t rolled, Random& random) {
+    using PC = GameState::PlayerClass;
+    using O = HitTaken::Outcome;
+    HitTaken t;
+    if (state.isArtifactEquiped(ItemInfo::Type::SHIELD) &&
+        (state.playerClass == PC::WARRIOR || state.playerClass == PC::CLERIC) && random.Range(0, 100) < 25) {
+        t.outcome = O::BLOCKED;
+        return t;
+    }
+    int64_t damage = rolled;
+    if (state.abilBerserker2 > 0)
+        damage = SatAdd(damage, FloorToInt64(static_cast<float>(damage) * static_cast<float>(state.abilBerserker2) / 100.0f));
+    if (state.abilMageArmor2 > 0)
+        damage -= FloorToInt64(static_cast<float>(damage) * static_cast<float>(state.abilMageArmor2) / 100.0f);
+    if (state.abilReinforce > 0)
+        damage -= FloorToInt64(static_cast<float>(damage) * static_cast<float>(state.abilReinforce) / 100.0f);
+    if (damage <= 0) {
+        t.outcome = O::NO_DAMAGE;
+        return t;
+    }
+    if (state.abilDivineShield > 0) {
+        t.outcome = O::ABSORBED;
+        return t;
+    }
+    if (state.abilEvasion > 0 && random.Range(0, 100) < state.abilEvasion) {
+        t.outcome = O::EVADED;
+        return t;
+    }
+    t.outcome = O::LANDED;
+    t.damage = damage;
+    return t;
+}
+
 KillReward RewardOfKill(const GameState& state, const GameStatistics& stats, const EnemyInfo::Stats& monster) {
     KillReward r;
     r.xp = CeilToInt64(Boost(state.RankBoostXp(state.rank)) * Boost(stats.xpBonus) * static_cast<float>(monster.xp));

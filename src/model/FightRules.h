@@ -5,11 +5,31 @@
 
 #include <cstdint>
 
+#include "model/AbilityInfo.h"
 #include "model/EnemyInfo.h"
 #include "model/GameState.h"
 #include "model/GameStatistics.h"
+#include "platform/Random.h"
 
 namespace bm::rules {
+
+// The damage of one hit on the monster from its rolled damage (CalcDamage of the attack), with
+// every modifier in order: the ability's percentage, the achievement bonus, legendary gloves on
+// taps, Berserker, Mage Armor, the Mage's legendary shield, the damage stone.
+int64_t HitDamage(const GameState& state, const GameStatistics& stats, int64_t rolled, bool autoHit,
+                  AbilityInfo::AbilityType abilityType, int32_t abilityDamage);
+
+// One monster attack on the player from its rolled damage, through the defences in order: the
+// legendary shield's block (Warrior and Cleric, 25 in 100), Berserker's extra damage taken,
+// Mage Armor, Reinforce, then the Divine Shield's charges and Evasion. Draws from `random`
+// only for the block and the evasion, and only when they can apply. The caller applies it:
+// a charge of the shield used (ABSORBED), or the damage taken (LANDED).
+struct HitTaken {
+    enum class Outcome { BLOCKED, NO_DAMAGE, ABSORBED, EVADED, LANDED };
+    Outcome outcome = Outcome::NO_DAMAGE;
+    int64_t damage = 0;
+};
+HitTaken TakeHit(const GameState& state, int64_t rolled, Random& random);
 
 // The reward of killing a monster: experience, the coin pieces it drops and what each is worth
 // (rank and achievement boosts, then the experience and coin stones), and its gems.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "model/FightRules.h"
+#include "model/ItemInfo.h"
+#include "platform/Random.h"
 
 namespace bm {
 namespace {
@@ -25,6 +28,99 @@ EnemyInfo::Stats Monster(int64_t xp, int64_t coins, int32_t chest = 0, int64_t g
     m.chest_num = chest;
     m.gems = gems;
     return m;
+}
+
+TEST(FightRulesTest, HitDamageModifiersInOrder) {
+    using AT = AbilityInfo::AbilityType;
+    const struct {
+        const char* name;
+        bool autoHit;
+        AT type;
+        int32_t abilityDamage, damageBonus, berserk, mageArmor;
+        bool damageStone;
+        int64_t want;
+    } cases[] = {
+        {"plain tap", false, AT::NONE, 0, 0, 0, 0, false, 100},
+        {"a percentage without an ability type is no ability", true, AT::NONE, 250, 0, 0, 0, false, 100},
+        {"fireball 250 %", true, AT::FIREBALL, 250, 0, 0, 0, false, 250},
+        {"achievement bonus 10 %", false, AT::NONE, 0, 10, 0, 0, false, 110},
+        {"berserker 20 %", false, AT::NONE, 0, 0, 20, 0, false, 120},
+        {"berserker, then mage armor 30 % of 120", false, AT::NONE, 0, 0, 20, 30, false, 156},
+        {"damage stone", true, AT::NONE, 0, 0, 0, 0, true, 150},
+        // 250, then 1.61 × 250 = 402.5 → 403, then 403 × 1.5 = 604.5 → 605.
+        {"ability, every achievement, stone", true, AT::FIREBALL, 250, 61, 0, 0, true, 605},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState gs;
+        gs.playerClass = PC::MAGE;
+        gs.abilBerserker1 = c.berserk;
+        gs.abilMageArmor1 = c.mageArmor;
+        gs.stonesActive[size_t(ItemInfo::Stone::DAMAGE)] = c.damageStone;
+        GameStatistics stats;
+        stats.damageBonus = c.damageBonus;
+        EXPECT_EQ(rules::HitDamage(gs, stats, 100, c.autoHit, c.type, c.abilityDamage), c.want);
+    }
+    // Legendary gloves double taps only; the Mage's legendary shield adds a quarter to every hit.
+    SeededRandom random(1);
+    GameState gs;
+    gs.playerClass = PC::MAGE;
+    gs.equip[size_t(ItemInfo::Type::GLOVES) - 1] =
+        std::make_shared<ItemInfo>(gs, random, 1, ItemInfo::Type::GLOVES, ItemInfo::QUALITY_LEGENDARY, 0);
+    const GameStatistics none;
+    EXPECT_EQ(rules::HitDamage(gs, none, 100, false, AT::NONE, 0), 200);
+    EXPECT_EQ(rules::HitDamage(gs, none, 100, true, AT::NONE, 0), 100);
+    gs.equip[size_t(ItemInfo::Type::SHIELD) - 1] =
+        std::make_shared<ItemInfo>(gs, random, 1, ItemInfo::Type::SHIELD, ItemInfo::QUALITY_LEGENDARY, 0);
+    EXPECT_EQ(rules::HitDamage(gs, none, 100, true, AT::NONE, 0), 125);
+    EXPECT_EQ(rules::HitDamage(gs, none, 100, false, AT::NONE, 0), 250);
+}
+
+TEST(FightRulesTest, HitTakenGoesThroughTheDefencesInOrder) {
+    using O = rules::HitTaken::Outcome;
+    // 100, Berserker +20 % = 120, Mage Armor −30 % (36) = 84, Reinforce −10 % (8) = 76.
+    GameState gs;
+    gs.playerClass = PC::MAGE;
+    gs.abilBerserker2 = 20;
+    gs.abilMageArmor2 = 30;
+    gs.abilReinforce = 10;
+    ScriptedRandom random;
+    rules::HitTaken t = rules::TakeHit(gs, 100, random);
+    EXPECT_EQ(t.outcome, O::LANDED);
+    EXPECT_EQ(t.damage, 76);
+
+    // A reduction to nothing, and the Divine Shield, draw nothing (no evasion roll).
+    GameState shielded;
+    shielded.abilReinforce = 100;
+    shielded.abilEvasion = 50;
+    EXPECT_EQ(rules::TakeHit(shielded, 100, random).outcome, O::NO_DAMAGE);
+    shielded.abilReinforce = 0;
+    shielded.abilDivineShield = 2;
+    EXPECT_EQ(rules::TakeHit(shielded, 100, random).outcome, O::ABSORBED);
+    EXPECT_EQ(random.PendingInts(), 0u);
+
+    // Evasion 30: a draw of 29 evades, 30 lands.
+    GameState evasive;
+    evasive.abilEvasion = 30;
+    random.PushInt(29);
+    EXPECT_EQ(rules::TakeHit(evasive, 100, random).outcome, O::EVADED);
+    random.PushInt(30);
+    t = rules::TakeHit(evasive, 100, random);
+    EXPECT_EQ(t.outcome, O::LANDED);
+    EXPECT_EQ(t.damage, 100);
+
+    // The legendary shield blocks 25 in 100 for a Warrior (draws 24 block, 25 do not), first.
+    SeededRandom seeded(1);
+    GameState warrior;
+    warrior.playerClass = PC::WARRIOR;
+    warrior.abilDivineShield = 1;
+    warrior.equip[size_t(ItemInfo::Type::SHIELD) - 1] =
+        std::make_shared<ItemInfo>(warrior, seeded, 1, ItemInfo::Type::SHIELD, ItemInfo::QUALITY_LEGENDARY, 0);
+    random.PushInt(24);
+    EXPECT_EQ(rules::TakeHit(warrior, 100, random).outcome, O::BLOCKED);
+    random.PushInt(25);
+    EXPECT_EQ(rules::TakeHit(warrior, 100, random).outcome, O::ABSORBED);
+    EXPECT_EQ(random.PendingInts(), 0u);
 }
 
 TEST(FightRulesTest, KillRewardsWithBoostsAndStones) {

@@ -26,8 +26,6 @@ const std::string kNoSprite;
 
 std::string Slash(int64_t cur, int64_t max) { return std::to_string(cur) + " / " + std::to_string(max); }
 
-// Single-precision whole-percent bonus factor 1 + percent / 100.
-float Boost(int32_t percent) { return 1.0f + float(percent) / 100.0f; }
 }  // namespace
 
 void EnemyController::Awake() {
@@ -209,7 +207,6 @@ bool EnemyController::CastSpell() {
 
 EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::AbilityType abilityType,
                                                 int32_t abilityDamage, int64_t& damage) {
-    using AT = AbilityInfo::AbilityType;
     damage = 0;
     if (curHealth <= 0) return HitResult::NONE;
     GameState& gs = session_.state;
@@ -217,16 +214,8 @@ EnemyController::HitResult EnemyController::Hit(bool autoHit, AbilityInfo::Abili
     Random& random = session_.random();
 
     bool crit = false;
-    damage = GameState::CalcDamage(random, gs.attack, gs.crit_chance, gs.crit_damage, crit);
-    if (abilityDamage != 0 && abilityType != AT::NONE)
-        damage = CeilToInt64(float(abilityDamage) * float(damage) / 100.0f);
-    if (stats.damageBonus >= 1) damage = CeilToInt64(Boost(stats.damageBonus) * float(damage));
-    if (!autoHit && gs.isArtifactEquiped(ItemInfo::Type::GLOVES)) damage = SatMul(damage, 2);
-    if (gs.abilBerserker1 > 0) damage = SatAdd(damage, FloorToInt64(float(damage) * float(gs.abilBerserker1) / 100.0f));
-    if (gs.abilMageArmor1 > 0) damage = SatAdd(damage, FloorToInt64(float(damage) * float(gs.abilMageArmor1) / 100.0f));
-    if (gs.isArtifactEquiped(ItemInfo::Type::SHIELD) && gs.playerClass == GameState::PlayerClass::MAGE)
-        damage = CeilToInt64(float(damage) * 1.25f);
-    if (gs.stonesActive[size_t(ItemInfo::Stone::DAMAGE)]) damage = CeilToInt64(float(damage) * 1.5f);
+    const int64_t rolled = GameState::CalcDamage(random, gs.attack, gs.crit_chance, gs.crit_damage, crit);
+    damage = rules::HitDamage(gs, stats, rolled, autoHit, abilityType, abilityDamage);
 
     curHealth = SatAdd(curHealth, -damage);
     // Saved with the next flush; a dead monster is not kept (the next position draws anew).

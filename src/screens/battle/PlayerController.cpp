@@ -9,6 +9,7 @@
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/FloatingNumber.h"
 #include "screens/ui/GameFlow.h"
+#include "model/FightRules.h"
 #include "model/Numbers.h"
 #include "model/Session.h"
 #include "persistence/SaveData.h"
@@ -172,22 +173,15 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
 
     const EnemyInfo::Stats& cs = session_.enemyInfo.curStats;
     bool crit = false;
-    int64_t damage = GameState::CalcDamage(session_.random(), attack, cs.crit_chance, cs.crit_damage, crit);
-
-    if (gs.isArtifactEquiped(ItemInfo::Type::SHIELD) &&
-        (gs.playerClass == PC::WARRIOR || gs.playerClass == PC::CLERIC) && session_.random().Range(0, 100) < 25)
-        return false;
-    if (gs.abilBerserker2 > 0) damage = SatAdd(damage, FloorToInt64(float(damage) * float(gs.abilBerserker2) / 100.0f));
-    if (gs.abilMageArmor2 > 0) damage -= FloorToInt64(float(damage) * float(gs.abilMageArmor2) / 100.0f);
-    if (gs.abilReinforce > 0) damage -= FloorToInt64(float(damage) * float(gs.abilReinforce) / 100.0f);
-    if (damage <= 0) return false;
-
-    if (gs.abilDivineShield > 0) {
+    const int64_t rolled = GameState::CalcDamage(session_.random(), attack, cs.crit_chance, cs.crit_damage, crit);
+    const rules::HitTaken taken = rules::TakeHit(gs, rolled, session_.random());
+    if (taken.outcome == rules::HitTaken::Outcome::ABSORBED) {
         gs.abilDivineShield -= 1;
         if (AbilityController* ab = Ability()) ab->UpdateDivineCounter();
         return false;
     }
-    if (gs.abilEvasion > 0 && session_.random().Range(0, 100) < gs.abilEvasion) return false;
+    if (taken.outcome != rules::HitTaken::Outcome::LANDED) return false;
+    const int64_t damage = taken.damage;
 
     gs.health = SatAdd(gs.health, -damage);
     if (gs.health <= 0 && gs.death_count < std::numeric_limits<int32_t>::max()) gs.death_count += 1;
