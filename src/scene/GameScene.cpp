@@ -253,7 +253,20 @@ void BuildPauseCover(GameScene& s, Engine& engine) {
     ts.outline = true;
     MakeText(cover, "PauseText", RectTransform::Centered(336, 60, 0.5f, 0.45f), "Tap to continue", ts);
     GameController* game = s.game;
-    cover.Add<PointerHandler>().onClick = [game](Vec2) { game->EndPause(); };
+    // The fight's own buttons show through the cover: a tap on one continues the fight and
+    // presses it, so its screen opens in one tap (and the fight waits again under it). Any
+    // other tap only continues.
+    GameObject* hud = game->hud;
+    cover.Add<PointerHandler>().onClick = [game, hud, &cover](Vec2 at) {
+        game->EndPause();
+        if (!hud || cover.activeSelf() || !hud->activeInHierarchy()) return;
+        for (const char* name : {"MenuButton", "CharacterButton", "HudItemsButton", "HudShopButton"}) {
+            GameObject* o = hud->Find(name);
+            if (!o || !o->activeInHierarchy() || !o->ScaledCanvasRect().Contains(at)) continue;
+            if (auto* b = o->Get<Button>(); b && b->interactable) b->Click();
+            return;
+        }
+    };
     cover.SetActive(false);
     s.game->pauseCover = &cover;
 }

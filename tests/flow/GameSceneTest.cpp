@@ -6,6 +6,9 @@
 #include "scene/GameScene.h"
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/PlayerController.h"
+#include "screens/items/EquipPanel.h"
+#include "screens/items/ShopPanel.h"
+#include "screens/ui/CharacterPanel.h"
 #include "screens/ui/PopupDialog.h"
 
 namespace bm {
@@ -48,6 +51,50 @@ TEST(GameSceneTest, StageMonsterAndEnemyCaptionsKeepApart) {
     EXPECT_GE(name.x - stage.Right(), kGap);
     EXPECT_GE(count.x - name.Right(), kGap);
     EXPECT_NEAR(name.Center().x, 180.0f, 0.5f) << "the name stays over the monster";
+}
+
+// After a window closes the fight waits under its cover; the fight's own buttons show through
+// it, and a tap on one continues and opens its screen at once instead of only continuing. A
+// tap anywhere else only continues.
+TEST(GameSceneTest, TheFightsButtonsWorkInOneTapThroughThePauseCover) {
+    auto session = Session::CreateInMemory(5);
+    headless::HeadlessApp app;
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    app.RunFrames(2);
+    GameController& game = *scene.game;
+    game.ChooseClass(GameState::GameMode::STORY);
+    game.CloseWindow();
+    game.StartNewFight(GameState::PlayerClass::WARRIOR);
+    while (game.GetWindowCount() > 0) game.CloseWindow();
+    app.RunFrames(1);
+    const struct {
+        const char* button;
+        const Window* screen;
+    } cases[] = {
+        {"HudItemsButton", scene.equip},
+        {"HudShopButton", scene.shop},
+        {"CharacterButton", scene.character},
+        {"MenuButton", scene.fightMenu.panel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(app.IsShown("PauseCover"));
+        ASSERT_TRUE(app.TapObject(c.button));
+        app.RunFrames(1);
+        EXPECT_EQ(game.TopWindow(), c.screen);
+        EXPECT_TRUE(game.IsPaused());
+        app.PressBack();
+        app.RunFrames(1);
+        EXPECT_EQ(game.GetWindowCount(), 0);
+    }
+    // On the monster the tap only continues the fight: no hit lands.
+    ASSERT_TRUE(app.IsShown("PauseCover"));
+    const int64_t health = scene.enemy()->curHealth;
+    app.Tap(180.0f, 300.0f);
+    app.RunFrames(1);
+    EXPECT_FALSE(game.IsPaused());
+    EXPECT_EQ(game.GetWindowCount(), 0);
+    EXPECT_EQ(scene.enemy()->curHealth, health);
 }
 
 }  // namespace
