@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "flow/GameController.h"
 #include "model/ItemDescription.h"
@@ -623,7 +625,18 @@ TEST_F(GearTest, ALegendaryAlwaysAsksWithoutDontAskAgainThenReadsSold) {
     EXPECT_GE(popup().numDelta(), 4) << "a legendary offer's values are known in advance";
     EXPECT_EQ(app->TextOf("PopupPriceText"), "Buy for 5500");
     EXPECT_EQ(popup().priceLine->GetInChildren<Image>()->sprite, popup().gemSprite);
+    // The gems paid and the item owned are written in one commit: both records or neither.
+    const int saves = store().SaveCount();
+    const auto committed = store().Committed();
     ASSERT_TRUE(Tap("PopupButton2"));
+    EXPECT_EQ(store().SaveCount(), saves + 1);
+    const auto text = [](const std::map<std::string, MemoryStore::Value>& m, const std::string& key) {
+        const auto it = m.find(key);
+        return it == m.end() ? std::string() : std::get<std::string>(it->second);
+    };
+    EXPECT_NE(text(store().Committed(), KEY_STATISTICS), text(committed, KEY_STATISTICS));
+    EXPECT_NE(text(store().Committed(), PlayerSlotKey(PC::WARRIOR)), text(committed, PlayerSlotKey(PC::WARRIOR)));
+    EXPECT_FALSE(text(store().Committed(), KEY_STATISTICS).empty());
     EXPECT_EQ(session->stats.gems, 500);
     ASSERT_TRUE(gs().inv[0]);
     EXPECT_EQ(gs().inv[0]->quality, 4);

@@ -5,6 +5,7 @@
 #include "model/ItemDescription.h"
 #include "model/Session.h"
 #include "persistence/SaveData.h"
+#include "platform/PreferenceStore.h"
 #include "screens/items/ShopGroupController.h"
 #include "screens/items/ShopItemController.h"
 #include "screens/ui/GameFlow.h"
@@ -16,8 +17,10 @@ namespace {
 
 bool IsLegendary(const ItemInfo& item) { return item.quality == ItemInfo::QUALITY_LEGENDARY; }
 
-// A purchase changes the player state and the holdings together.
+// A purchase changes the player state and the holdings together: both records in one
+// transaction, or neither.
 void FlushPurchase(Session& s, bool toCloud) {
+    SaveGroup group(s.store());
     FlushGameState(s, toCloud);
     FlushGameStatistics(s);
 }
