@@ -201,7 +201,14 @@ int main(int argc, char** argv) {
     bm::DesktopSessionOptions sessionOptions;
     if (options.dataDir) sessionOptions.dataDir = *options.dataDir;
     sessionOptions.seed = options.seed;
-    std::unique_ptr<bm::Session> session = bm::CreateDesktopSession(sessionOptions);
+    std::unique_ptr<bm::Session> session;
+    try {
+        session = bm::CreateDesktopSession(sessionOptions);
+    } catch (const bm::DataFolderInUse& e) {
+        // A second copy on the same saved game is refused: two writers would undo each other.
+        std::fprintf(stderr, "brawlmora: %s\n", e.what());
+        return bm::DataFolderInUse::EXIT_CODE;
+    }
 
     const bm::AssetSource assets = bm::GameAssets();
     bm::sdl::SdlApp app(assets, &session->log());

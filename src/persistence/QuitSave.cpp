@@ -3,7 +3,6 @@
 #include "model/Session.h"
 #include "persistence/SaveData.h"
 #include "platform/Log.h"
-#include "platform/PreferenceStore.h"
 
 namespace bm {
 
@@ -13,7 +12,8 @@ bool SaveOnQuit(Session& session) {
     const bool attempt = s.playerClass != GameState::PlayerClass::NONE && s.level > 0;
     if (attempt) FlushGameState(session, false);
     FlushGameStatistics(session);
-    const bool saved = session.store().Save();
+    // Whatever the store still holds back (a busy file) is written now, waiting a little.
+    const bool saved = FlushPendingSaves(session);
     if (!saved) session.log().Write("Quitting: the store could not be written; the last saved state stays");
     return saved;
 }

@@ -41,3 +41,17 @@ kill -TERM "$pid"; wait "$pid" || fail "a damaged place stopped the game"
 grep -q 'Window place' "$tmp/log" || fail "a damaged place was not logged"
 grep -Eq '^window ' "$tmp/window" || fail "a damaged place was not replaced"
 echo "quit check: TERM, INT and HUP quit cleanly; the place is kept"
+
+# A second copy on the same data folder is refused with a clear message and status 3, and the
+# first plays on.
+"$bin" --data-dir "$tmp" >"$tmp/log" 2>&1 &
+first=$!
+for _ in $(seq 1 100); do [[ -f "$tmp/brawlmora.db" ]] && break; sleep 0.05; done
+sleep 1
+rc=0
+"$bin" --data-dir "$tmp" >"$tmp/second" 2>&1 || rc=$?
+[[ "$rc" == 3 ]] || fail "a second copy ended with status $rc, not 3"
+grep -q 'already running' "$tmp/second" || fail "a second copy said: $(cat "$tmp/second")"
+kill -0 "$first" || fail "the first copy did not outlive the second"
+kill -TERM "$first"; wait "$first" || fail "the first copy did not quit cleanly after the second"
+echo "quit check: a second copy is refused with status 3"
