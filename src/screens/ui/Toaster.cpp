@@ -50,8 +50,8 @@ void Toaster::Update(float dt) {
     }
     // A waiting toast cuts the one on show down to about a second within a few frames.
     if (!pending_.empty() && timeRemaining_ > 1.0f) timeRemaining_ -= 0.5f;
-    const bool paused = game && game->IsPaused();
-    if (!paused) timeRemaining_ -= dt;
+    // A fight's toast counts down on the fight clock, which stands still while the fight does.
+    timeRemaining_ -= game ? game->FightDeltaTime() : dt;
     if (timeRemaining_ <= 0.0f) {
         SetAlpha(0.0f);
         return;
