@@ -13,6 +13,37 @@ namespace {
 float Boost(int32_t percent) { return 1.0f + static_cast<float>(percent) / 100.0f; }
 }  // namespace
 
+int32_t EnemiesInWave(const GameState& state) {
+    using GM = GameState::GameMode;
+    if (state.gameMode == GM::STORY && state.waveNum <= 4) return ENEMIES_IN_STAGE_WAVE[std::clamp(state.stageNum, 0, 9)];
+    return state.gameMode == GM::ENDLESS ? 3 : 1;
+}
+
+NextEnemyStep NextEnemy(const GameState& state) {
+    using GM = GameState::GameMode;
+    NextEnemyStep n;
+    n.stageNum = state.stageNum;
+    n.waveNum = state.waveNum;
+    n.enemyNum = state.enemyNum;
+    if ((state.gameMode == GM::STORY && state.stageNum > 8 && state.waveNum > 4) ||
+        (state.gameMode == GM::ULTIMATE && state.stageNum > 7))
+        return n;
+    n.more = true;
+    if (n.enemyNum >= EnemiesInWave(state)) {
+        n.waveNum += 1;
+        n.enemyNum = 0;
+        n.newWave = true;
+    }
+    const int wavesPerStage = state.gameMode == GM::ULTIMATE ? 3 : state.gameMode == GM::ENDLESS ? 5 : 6;
+    if (n.waveNum >= wavesPerStage) {
+        if (n.stageNum < std::numeric_limits<int32_t>::max()) n.stageNum += 1;
+        n.waveNum = 0;
+    }
+    n.enemyNum += 1;
+    n.newStage = n.newWave && state.gameMode == GM::STORY && n.waveNum == 0;
+    return n;
+}
+
 int64_t HitDamage(const GameState& state, const GameStatistics& stats, int64_t rolled, bool autoHit,
                   AbilityInfo::AbilityType abilityType, int32_t abilityDamage) {
     int64_t damage = rolled;

@@ -13,6 +13,25 @@
 
 namespace bm::rules {
 
+// Enemies per monster wave in Campaign stages 1 to 10.
+inline constexpr int32_t ENEMIES_IN_STAGE_WAVE[10] = {10, 15, 20, 25, 30, 40, 50, 75, 100, 150};
+
+// The enemies of the wave at the state's position: a Campaign monster wave has its stage's
+// count, Endless waves three, every other wave (a boss) one.
+int32_t EnemiesInWave(const GameState& state);
+
+// The position after a kill: the next enemy, the next wave once the wave's last enemy fell,
+// the next stage after its last wave. more is false (and the position stays) when the mode is
+// complete: the tenth Campaign boss or the 25th Boss Lair boss. Endless never ends.
+struct NextEnemyStep {
+    bool more = false;
+    int32_t stageNum = 0, waveNum = 0, enemyNum = 0;
+    // A wave began (its toast), and in the Campaign with it a stage ("NEXT STAGE").
+    bool newWave = false;
+    bool newStage = false;
+};
+NextEnemyStep NextEnemy(const GameState& state);
+
 // The damage of one hit on the monster from its rolled damage (CalcDamage of the attack), with
 // every modifier in order: the ability's percentage, the achievement bonus, legendary gloves on
 // taps, Berserker, Mage Armor, the Mage's legendary shield, the damage stone.

@@ -30,6 +30,41 @@ EnemyInfo::Stats Monster(int64_t xp, int64_t coins, int32_t chest = 0, int64_t g
     return m;
 }
 
+TEST(FightRulesTest, NextEnemyStepsThroughWavesAndStages) {
+    using GM = GameState::GameMode;
+    const struct {
+        const char* name;
+        GM mode;
+        int32_t stage, wave, enemy;
+        rules::NextEnemyStep want;
+    } cases[] = {
+        {"Campaign stage 1, enemy 3 of 10", GM::STORY, 0, 0, 3, {true, 0, 0, 4, false, false}},
+        {"Campaign stage 1, last of wave 1", GM::STORY, 0, 0, 10, {true, 0, 1, 1, true, false}},
+        {"Campaign stage 1, last of wave 5: the boss", GM::STORY, 0, 4, 10, {true, 0, 5, 1, true, false}},
+        {"Campaign boss 1: stage 2", GM::STORY, 0, 5, 1, {true, 1, 0, 1, true, true}},
+        {"Campaign stage 2 waves hold 15", GM::STORY, 1, 0, 14, {true, 1, 0, 15, false, false}},
+        {"Campaign's tenth boss ends it", GM::STORY, 9, 5, 1, {false, 9, 5, 1, false, false}},
+        {"Endless, last of a stage", GM::ENDLESS, 0, 4, 3, {true, 1, 0, 1, true, false}},
+        {"Boss Lair boss 24 to 25", GM::ULTIMATE, 7, 2, 1, {true, 8, 0, 1, true, false}},
+        {"Boss Lair's 25th boss ends it", GM::ULTIMATE, 8, 0, 1, {false, 8, 0, 1, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState gs;
+        gs.gameMode = c.mode;
+        gs.stageNum = c.stage;
+        gs.waveNum = c.wave;
+        gs.enemyNum = c.enemy;
+        const rules::NextEnemyStep n = rules::NextEnemy(gs);
+        EXPECT_EQ(n.more, c.want.more);
+        EXPECT_EQ(n.stageNum, c.want.stageNum);
+        EXPECT_EQ(n.waveNum, c.want.waveNum);
+        EXPECT_EQ(n.enemyNum, c.want.enemyNum);
+        EXPECT_EQ(n.newWave, c.want.newWave);
+        EXPECT_EQ(n.newStage, c.want.newStage);
+    }
+}
+
 TEST(FightRulesTest, HitDamageModifiersInOrder) {
     using AT = AbilityInfo::AbilityType;
     const struct {

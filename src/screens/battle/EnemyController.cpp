@@ -131,9 +131,7 @@ void EnemyController::UpdateManaBar() {
 
 void EnemyController::UpdateEnemiesInWave(bool disp) {
     const GameState& gs = session_.state;
-    enemiesInWave = gs.gameMode == Mode::ENDLESS ? 3 : 1;
-    if (gs.gameMode == Mode::STORY && gs.waveNum <= 4)
-        enemiesInWave = enemiesInStageWave[std::clamp(gs.stageNum, 0, 9)];
+    enemiesInWave = rules::EnemiesInWave(gs);
     if (!disp || !enemyNumDisplay) return;
     if (gs.gameMode == Mode::ENDLESS) {
         const int64_t killed = int64_t(gs.enemyNum) + (int64_t(gs.waveNum) + 5 * int64_t(gs.stageNum)) * 3 - 1;
@@ -145,24 +143,14 @@ void EnemyController::UpdateEnemiesInWave(bool disp) {
 
 bool EnemyController::NextEnemy() {
     GameState& gs = session_.state;
-    if ((gs.gameMode == Mode::STORY && gs.stageNum > 8 && gs.waveNum > 4) ||
-        (gs.gameMode == Mode::ULTIMATE && gs.stageNum > 7))
-        return false;
-    UpdateEnemiesInWave(false);
-    bool newWave = false;
-    if (gs.enemyNum >= enemiesInWave) {
-        gs.waveNum += 1;
-        gs.enemyNum = 0;
-        newWave = true;
-    }
-    const int wavesPerStage = gs.gameMode == Mode::ULTIMATE ? 3 : gs.gameMode == Mode::ENDLESS ? 5 : 6;
-    if (gs.waveNum >= wavesPerStage) {
-        if (gs.stageNum < std::numeric_limits<int32_t>::max()) gs.stageNum += 1;
-        gs.waveNum = 0;
-    }
-    gs.enemyNum += 1;
-    if (newWave) {
-        if (gs.gameMode == Mode::STORY && gs.waveNum == 0 && waveToaster) {
+    const rules::NextEnemyStep step = rules::NextEnemy(gs);
+    if (!step.more) return false;
+    UpdateEnemiesInWave(false);  // the wave just fought
+    gs.stageNum = step.stageNum;
+    gs.waveNum = step.waveNum;
+    gs.enemyNum = step.enemyNum;
+    if (step.newWave) {
+        if (step.newStage && waveToaster) {
             waveToaster->ResetToast();
             waveToaster->MakeToast("NEXT STAGE");
         }

@@ -12,6 +12,7 @@
 
 #include "model/AbilityInfo.h"
 #include "model/EnemyInfo.h"
+#include "model/FightRules.h"
 #include "platform/Audio.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
@@ -52,7 +53,7 @@ public:
     static constexpr Color holyColor = ColorF(1.0f, 0.9f, 0.5f);
 
     // Enemies per monster wave in Campaign stages 1 to 10.
-    static constexpr int32_t enemiesInStageWave[10] = {10, 15, 20, 25, 30, 40, 50, 75, 100, 150};
+    static constexpr const auto& enemiesInStageWave = rules::ENEMIES_IN_STAGE_WAVE;
     // Level caps of chest items by chest level 1..4.
     static constexpr int32_t CHEST_LEVEL_CAPS[5] = {0, 20, 50, 80, 120};
 
