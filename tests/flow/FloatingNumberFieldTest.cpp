@@ -129,6 +129,17 @@ TEST_F(FloatingNumberFieldTest, ANumberDriftingSidewaysStopsAtTheScreensSide) {
     }
 }
 
+TEST_F(FloatingNumberFieldTest, NumbersMeetingInFlightArePushedApart) {
+    // Two numbers placed apart that fly into each other and hover at the same height.
+    FloatingNumber* left = Spawn({120.0f, 300.0f}, "-29");
+    FloatingNumber* right = Spawn({240.0f, 300.0f}, "-30");
+    app.RunFrames(30);
+    ASSERT_FALSE(Overlap(LeastTextBox(*left), LeastTextBox(*right)));
+    right->gameObject().position = left->gameObject().position + Vec2{0.05f, 0.02f};
+    app.RunFrames(2);
+    EXPECT_FALSE(Overlap(LeastTextBox(*left), LeastTextBox(*right)));
+}
+
 TEST_F(FloatingNumberFieldTest, NewerNumbersDrawOverOlderOnes) {
     const Vec2 at{180.0f, 300.0f};
     FloatingNumber* first = Spawn(at);

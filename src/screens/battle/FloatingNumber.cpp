@@ -162,6 +162,29 @@ void FloatingNumberField::Update(float) {
     for (const Toaster* t : toasters)
         if (t && t->timeRemaining() > 0.0f && t->gameObject().activeInHierarchy())
             bands.push_back(t->gameObject().ScaledCanvasRect());
+    // Numbers in flight meet (they rise to about the same height and hover there): two whose
+    // texts cover each other are pushed apart along the shorter way out, half each.
+    for (size_t i = 0; i < live.size(); ++i) {
+        GameObject& a = live[i]->gameObject();
+        const Vec2 ha = live[i]->HalfExtent();
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            GameObject& b = live[j]->gameObject();
+            const Vec2 hb = live[j]->HalfExtent();
+            const Vec2 d = b.position - a.position;
+            const float ox = ha.x + hb.x + SPREAD_GAP - std::abs(d.x);
+            const float oy = ha.y + hb.y - std::abs(d.y);
+            if (ox <= 0.0f || oy <= 0.0f) continue;
+            if (ox * 0.5f < oy) {
+                const float push = 0.5f * ox * (d.x < 0.0f || (d.x == 0.0f && j % 2 == 1) ? -1.0f : 1.0f);
+                a.position.x -= push;
+                b.position.x += push;
+            } else {
+                const float push = 0.5f * oy * (d.y < 0.0f ? -1.0f : 1.0f);
+                a.position.y -= push;
+                b.position.y += push;
+            }
+        }
+    }
     // A number drifting sideways stops at the screen's side instead of sliding off it.
     const float sideX = 0.5f * camera::kCanvasWidth / camera::kUnitsPerWorld - SPREAD_GAP;
     for (FloatingNumber* fn : live) {

@@ -50,7 +50,7 @@ class Toaster;
 
 // Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
 // new number whose text would cover a young one's moves aside (by the widths of both texts),
-// no number goes past the screen's sides, past MAX_NUMBERS the oldest ones go, and no number
+// numbers that meet in flight are pushed apart, no number goes past the screen's sides, past MAX_NUMBERS the oldest ones go, and no number
 // shows over a toast while the toast is on screen. Newer numbers draw over older ones (they
 // are the parent's last children).
 class FloatingNumberField : public Component {
