@@ -333,11 +333,27 @@ void DrawList::Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* lim
         SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
         SDL_SetTextureAlphaMod(c.texture, c.mod.a);
         SDL_SetTextureBlendMode(c.texture, c.blend);
-        if (c.angle != 0.0 || c.flip != SDL_FLIP_NONE)
+        if (c.angle != 0.0 || c.flip != SDL_FLIP_NONE) {
+            SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
             SDL_RenderCopyExF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, c.hasCentre ? &c.centre : nullptr,
                               c.flip);
-        else
-            SDL_RenderCopyF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+        } else {
+            // A picture drawn within half a pixel of its own size is copied pixel for pixel, on
+            // whole pixels: no filtering to pay for (a software renderer fills such copies far
+            // faster) and crisper edges.
+            int tw = 0, th = 0;
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+            const int sw = c.hasSrc ? c.src.w : tw, sh = c.hasSrc ? c.src.h : th;
+            if (std::fabs(c.dst.w - float(sw)) < 0.6f && std::fabs(c.dst.h - float(sh)) < 0.6f) {
+                const SDL_Rect whole{int(std::lround(c.dst.x + (c.dst.w - float(sw)) * 0.5f)),
+                                     int(std::lround(c.dst.y + (c.dst.h - float(sh)) * 0.5f)), sw, sh};
+                SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+                SDL_RenderCopy(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &whole);
+            } else {
+                SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+                SDL_RenderCopyF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            }
+        }
         return;
     case Op::Geometry:
         SDL_RenderSetClipRect(renderer, clipOn ? &clip : nullptr);

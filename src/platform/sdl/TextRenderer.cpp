@@ -537,6 +537,8 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
             return false;
         }
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        // Its pictures are drawn at their own size on whole pixels.
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
     }
 
     // The picture and layout of a one-line text of one piece, as Build makes them.
