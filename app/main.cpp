@@ -1,6 +1,9 @@
 // The game in a desktop window: the start-up scene with its loading screen, then the game
 // scene, on the SDL backend.
+#include <charconv>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,8 @@
 #include "model/Session.h"
 #include "flow/StartupController.h"
 #include "persistence/DesktopSession.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveExport.h"
 #include "persistence/QuitSave.h"
 #include "platform/Log.h"
 #include "platform/WindowPlace.h"
@@ -39,17 +44,17 @@ struct Options {
     std::optional<std::string> screenshot;
     long frames = 0;
     std::optional<std::string> contactSheet;
+    std::optional<std::string> exportSave;
+    std::optional<std::string> importSave;
     bool timing = false;
 };
 
-// Parses a whole non-negative decimal number.
+// Parses a whole non-negative decimal number that fits 64 bits.
 bool ParseNumber(std::string_view text, uint64_t& out) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-    }
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
     out = v;
     return true;
 }
@@ -123,6 +128,12 @@ int ParseArgs(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot") {
             if (!value(v)) return 2;
             o.screenshot = v;
+        } else if (arg == "--export-save") {
+            if (!value(v)) return 2;
+            o.exportSave = v;
+        } else if (arg == "--import-save") {
+            if (!value(v)) return 2;
+            o.importSave = v;
         } else if (arg == "--contact-sheet") {
             if (!value(v)) return 2;
             o.contactSheet = v;
@@ -205,9 +216,37 @@ int main(int argc, char** argv) {
     try {
         session = bm::CreateDesktopSession(sessionOptions);
     } catch (const bm::DataFolderInUse& e) {
-        // A second copy on the same saved game is refused: two writers would undo each other.
         std::fprintf(stderr, "brawlmora: %s\n", e.what());
+        // Said in the window too, for a player who started it from a menu.
+        if (!noDisplay && !options.exportSave && !options.importSave)
+            bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what());
         return bm::DataFolderInUse::EXIT_CODE;
+    }
+    if (options.exportSave) {
+        const std::string text = bm::ExportSave(*session);
+        if (*options.exportSave == "-") {
+            std::fputs(text.c_str(), stdout);
+        } else {
+            std::ofstream out(*options.exportSave, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (!out.flush()) {
+                std::fprintf(stderr, "brawlmora: cannot write %s\n", options.exportSave->c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (options.importSave) {
+        std::ifstream in(*options.importSave, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "brawlmora: cannot read %s\n", options.importSave->c_str());
+            return 1;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bm::ImportResult result = bm::ImportSave(*session, text);
+        std::fprintf(result.ok ? stdout : stderr, "brawlmora: %s\n", result.message.c_str());
+        if (!result.ok) return 1;
+        return bm::FlushPendingSaves(*session) ? 0 : 1;
     }
 
     const bm::AssetSource assets = bm::GameAssets();

@@ -6,7 +6,11 @@
 //
 // Exit status 0 when every attempt ran from the main menu to the score screen and back without
 // a fault; 1 when an attempt got stuck or the bot saw something wrong; 2 for bad arguments.
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <type_traits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,11 +98,39 @@ void Usage(std::FILE* to) {
                  "  --threads T      careers played at once (default: one per core)\n");
 }
 
+// A whole number or a finite decimal number in [lo, hi] for an option; otherwise one line
+// naming the option, the value and what it takes.
+template <class T>
+bool ParseValue(std::string_view option, std::string_view text, T lo, T hi, T& out) {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    bool ok = !text.empty() && ec == std::errc() && ptr == end && v >= lo && v <= hi;
+    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(v);
+    if (!ok) {
+        std::fprintf(stderr, "brawlmora-sim: %.*s needs %s from %s to %s, not '%.*s'\n", int(option.size()),
+                     option.data(), std::is_floating_point_v<T> ? "a number" : "a whole number",
+                     std::to_string(lo).c_str(), std::to_string(hi).c_str(), int(text.size()), text.data());
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool Refuse(std::string_view option, std::string_view text, const char* what) {
+    std::fprintf(stderr, "brawlmora-sim: %.*s needs %s, not '%.*s'\n", int(option.size()), option.data(), what,
+                 int(text.size()), text.data());
+    return false;
+}
+
 bool ParseArgs(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "brawlmora-sim: %s needs a value\n", argv[i]);
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -108,13 +140,16 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             std::exit(0);
         } else if (arg == "--verbose") {
             a.verbose = true;
-        } else if (arg == "--restart-every" && value(v)) {
-            a.restartMinutes = std::atof(std::string(v).c_str());
-            if (!(a.restartMinutes > 0.0)) return false;
-        } else if (arg == "--wild" && value(v)) {
-            a.wild = float(std::atof(std::string(v).c_str()));
-            if (!(a.wild >= 0.0f && a.wild <= 1.0f)) return false;
-        } else if (arg == "--data-dir" && value(v)) {
+        } else if (arg == "--restart-every") {
+            // At least one second of fighting between restarts.
+            if (!value(v) || !ParseValue(arg, v, 1.0 / 60.0, 1e6, a.restartMinutes)) return false;
+        } else if (arg == "--wild") {
+            double wild = 0.0;
+            if (!value(v) || !ParseValue(arg, v, 0.0, 1.0, wild)) return false;
+            a.wild = float(wild);
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) return Refuse(arg, v, "a folder");
             a.dataDir = std::filesystem::path(std::string(v));
         } else if (arg == "--report" && value(v)) {
             a.reportDir = std::filesystem::path(std::string(v));
@@ -126,39 +161,36 @@ bool ParseArgs(int argc, char** argv, Args& a) {
                 return false;
             }
             a.styles.push_back(*style);
-        } else if (arg == "--threads" && value(v)) {
-            a.threads = std::atoi(std::string(v).c_str());
-            if (a.threads < 1 || a.threads > 256) return false;
+        } else if (arg == "--threads") {
+            if (!value(v) || !ParseValue(arg, v, 1, 256, a.threads)) return false;
         } else if (arg == "--startup") {
             a.startup = true;
         } else if (arg == "--revive") {
             a.revive = true;
-        } else if ((arg == "--veteran" || arg == "--rank") && value(v)) {
-            a.veteranRank = std::atoi(std::string(v).c_str());
+        } else if (arg == "--veteran" || arg == "--rank") {
+            if (!value(v) || !ParseValue(arg, v, 1, 50, a.veteranRank)) return false;
             a.campaignDone = arg == "--veteran";
-            if (a.veteranRank < 1 || a.veteranRank > 50) return false;
-        } else if (arg == "--attempts" && value(v)) {
-            a.attempts = std::atoi(std::string(v).c_str());
+        } else if (arg == "--attempts") {
+            if (!value(v) || !ParseValue(arg, v, 1, 1000000, a.attempts)) return false;
             a.attemptsGiven = true;
-            if (a.attempts < 1) return false;
         } else if (arg == "--class" && value(v)) {
             if (v == "all") a.classes = {PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC};
             else if (v == "warrior") a.classes = {PC::WARRIOR};
             else if (v == "mage") a.classes = {PC::MAGE};
             else if (v == "rogue") a.classes = {PC::ROGUE};
             else if (v == "cleric") a.classes = {PC::CLERIC};
-            else return false;
+            else return Refuse(arg, v, "warrior, mage, rogue, cleric or all");
         } else if (arg == "--mode" && value(v)) {
             if (v == "story") a.mode = GM::STORY;
             else if (v == "endless") a.mode = GM::ENDLESS;
             else if (v == "ultimate") a.mode = GM::ULTIMATE;
-            else return false;
-        } else if (arg == "--seed" && value(v)) {
-            a.seed = std::strtoull(std::string(v).c_str(), nullptr, 10);
-        } else if (arg == "--max-minutes" && value(v)) {
-            a.maxMinutes = std::atof(std::string(v).c_str());
-            if (!(a.maxMinutes > 0.0)) return false;
+            else return Refuse(arg, v, "story, endless or ultimate");
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseValue(arg, v, uint64_t(0), std::numeric_limits<uint64_t>::max(), a.seed)) return false;
+        } else if (arg == "--max-minutes") {
+            if (!value(v) || !ParseValue(arg, v, 1.0 / 60.0, 1e6, a.maxMinutes)) return false;
         } else {
+            std::fprintf(stderr, "brawlmora-sim: unknown option '%s'\n", argv[i]);
             return false;
         }
     }
@@ -213,7 +245,13 @@ int main(int argc, char** argv) {
     game.seed = args.seed;
     game.dataDir = args.dataDir;
     game.startup = args.startup;
-    game.session = args.dataDir ? bm::CreateDesktopSession({args.dataDir, args.seed}) : bm::Session::CreateInMemory(args.seed);
+    try {
+        game.session =
+            args.dataDir ? bm::CreateDesktopSession({args.dataDir, args.seed}) : bm::Session::CreateInMemory(args.seed);
+    } catch (const bm::DataFolderInUse& e) {
+        std::fprintf(stderr, "brawlmora-sim: %s\n", e.what());
+        return bm::DataFolderInUse::EXIT_CODE;
+    }
     if (args.veteranRank > 0) bm::WriteVeteranSave(*game.session, args.veteranRank, args.campaignDone);
     game.options.maxFightSeconds = args.maxMinutes * 60.0;
     game.options.useRevivals = args.revive;

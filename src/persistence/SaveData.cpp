@@ -668,7 +668,13 @@ void PollSaves(Session& session) {
 
 bool FlushPendingSaves(Session& session, int waitMs) {
     MergeStoredRecords(session);
-    return session.store().FlushPending(waitMs);
+    bool done = session.store().FlushPending(waitMs);
+    // The store may have read its file only now: merge what it holds back, and write that too.
+    if (!session.store().Conflicts().empty()) {
+        MergeStoredRecords(session);
+        done = session.store().FlushPending(waitMs);
+    }
+    return done;
 }
 
 // ---- cloud slot -----------------------------------------------------------------------------

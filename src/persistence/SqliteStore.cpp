@@ -92,7 +92,9 @@ void SqliteStore::BackOff() {
 
 void SqliteStore::Checkpoint(bool truncate) {
     if (!db_ || readOnly_) return;
-    sqlite3_wal_checkpoint_v2(db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+    // RESTART: the next write starts the log from its beginning again, in the space the log
+    // already has, so it needs no more disk.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, truncate ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
                               nullptr, nullptr);
 }
 
@@ -408,8 +410,8 @@ bool SqliteStore::Commit() {
         int code = 0;
         if (!WriteDirty(&error, &code)) {
             Fail(IsBusy(code) ? "the file is locked by another program" : "cannot write (" + error + ")");
-            // A failed write may have left the log long: copy it back and cut it, so the
-            // next try needs only a few KiB.
+            // A failed write may have left the log long: copy it back so the next try reuses
+            // the log's own space and needs at most a few KiB.
             if (!IsBusy(code)) Checkpoint(true);
             BackOff();
             if (!IsBusy(code) && (code & 0xff) != SQLITE_FULL) Close();  // reopen afresh next time

@@ -507,3 +507,11 @@ void SdlApp::Run() {
 }
 
 }  // namespace bm::sdl
+
+namespace bm::sdl {
+
+void SdlApp::ShowMessage(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+}
+
+}  // namespace bm::sdl

@@ -45,6 +45,8 @@ public:
     // Opens the window and its renderer (accelerated when possible, else software). False,
     // with the reason in the log, when no window can be opened.
     bool Open(const WindowOptions& options);
+    // A message in a window of its own, before or without the game's window; waits for OK.
+    static void ShowMessage(const std::string& title, const std::string& text);
     // Opens the audio device and synthesises every clip on a worker thread; the game plays
     // silent until they are ready, and for good without a device (one log line).
     void OpenAudio();
