@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -511,7 +513,11 @@ void SdlApp::Run() {
 namespace bm::sdl {
 
 void SdlApp::ShowMessage(const std::string& title, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+    // Its own video start: the message may come before any window of the game.
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "brawlmora: cannot show a message window (%s)\n", SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace bm::sdl
