@@ -224,7 +224,23 @@ std::string Where(const AttemptReport& r) {
 
 }  // namespace
 
+namespace {
+int Run(int argc, char** argv);
+}  // namespace
+
 int main(int argc, char** argv) {
+    // A second copy on the same data folder is told so and stops, as the game does.
+    try {
+        return Run(argc, argv);
+    } catch (const bm::DataFolderInUse& e) {
+        std::fprintf(stderr, "brawlmora-sim: %s\n", e.what());
+        return bm::DataFolderInUse::EXIT_CODE;
+    }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     Args args;
     if (!ParseArgs(argc, argv, args)) {
         Usage(stderr);
@@ -356,3 +372,5 @@ int main(int argc, char** argv) {
     }
     return (stuck || faulty || wiringFault) ? 1 : 0;
 }
+
+}  // namespace
