@@ -241,7 +241,9 @@ void ReadPlayerRecord(Session& session, const std::string& key, const RecordMap&
                      std::to_string(start));
         s.level = start;
     }
-    repairs.Range<int64_t>("health", s.health, 0, I64);
+    // A player who died has health below 0 more often than not: that is the game's own state,
+    // not damage, so it is read as 0 without a note or a backup.
+    if (s.health < 0) s.health = 0;
     repairs.Range<int64_t>("experience", s.xp, 0, I64);
     repairs.Range<int64_t>("coins", s.coins, 0, I64);
     repairs.Range<int64_t>("coins gained", s.coins_aquired, 0, I64);

@@ -103,6 +103,23 @@ TEST(DamagedSaveTest, OutOfRangePlayerRecordsAreRepairedAtStartAndTheGameRuns) {
     }
 }
 
+// A hit that kills takes health below 0, and the record is written so: a restart on the death
+// question reads it as the dead player it is, with nothing "repaired" and no backup kept.
+TEST(DamagedSaveTest, ADeadPlayersNegativeHealthIsTheGamesOwnState) {
+    auto session = Session::CreateInMemory(5);
+    session->store().SetString("p1", Packed(*session, {{"mo", "1"}, {"lv", "7"}, {"hp", "-55714"}, {"en", "2"}}));
+    session->store().SetInt(KEY_PLAYER_CLASS, 1);
+    headless::HeadlessApp app;
+    BuildGameScene(app.engine(), *session);
+    app.RunFrames(3);
+    EXPECT_EQ(session->state.health, 0);
+    EXPECT_EQ(session->state.level, 7);
+    auto& log = dynamic_cast<MemoryLog&>(session->log());
+    EXPECT_FALSE(log.Contains("cannot use"));
+    EXPECT_EQ(session->store().GetString(UnreadableBackupKey("p1", 1)), "");
+    EXPECT_TRUE(app.IsShown("PopupDialog"));  // the death question
+}
+
 TEST(DamagedSaveTest, OutOfRangeStatisticsAreRepairedAndReadTheSameEverywhere) {
     auto session = Session::CreateInMemory(5);
     const std::string text = Packed(*session, {{"gm", "-5"}, {"rp", "2"}, {"Bw1", "-2147483648"}, {"Bw2", "9999"},
