@@ -1,4 +1,4 @@
-// The game in a real window against the bare SDL program (bench/bare/bare_window.cpp, a
+// The game in a real window against the bare SDL program (src/platform/sdl/bare/bare_window.cpp, a
 // separate binary with nothing of the game), each pair measured in turn in the same run:
 //
 //   StartToMenu   process start to the main menu on screen (the game) and to the first frame
