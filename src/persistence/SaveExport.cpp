@@ -1,6 +1,7 @@
 #include "persistence/SaveExport.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -130,9 +131,11 @@ ImportResult ImportSave(Session& session, std::string_view text) {
         } else if (w.size() == 3 && w[0] == "option") {
             const std::string key(w[1]);
             if (key == KEY_EFFECTS) {
-                float v = 0;
-                const auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
-                if (ec != std::errc() || p != w[2].data() + w[2].size() || !(v >= 0.0f && v <= 1.0f))
+                // strtof, not from_chars: the browser build's library reads no floats that way.
+                const std::string text(w[2]);
+                char* end = nullptr;
+                const float v = text.empty() ? -1.0f : std::strtof(text.c_str(), &end);
+                if (end != text.c_str() + text.size() || !(v >= 0.0f && v <= 1.0f))
                     return Refused("its effects volume is out of range");
                 effects = v;
             } else {

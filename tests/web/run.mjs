@@ -344,8 +344,8 @@ await test('damaged records are kept aside, logged, and the game starts fresh', 
   await page.goto(`${base}/?seed=3&nosw`);
   await waitShown(page, 'MainMenu');
   const st = await storage(page);
-  expect(st['text.s.bak'] === garbage, 'the damaged statistics were not kept aside');
-  expect(st['text.p1.bak'] === foreign, 'the foreign player record was not kept aside');
+  expect(st['text.s.bad1'] === garbage, 'the damaged statistics were not kept aside');
+  expect(st['text.p1.bad1'] === foreign, 'the foreign player record was not kept aside');
   expect(log.filter((l) => l.includes('Corrupt data')).length >= 2, `log: ${log.join(' | ')}`);
   expect(!log.some((l) => /abort|page error/i.test(l)), `the page failed: ${log.join(' | ')}`);
   await context.close();

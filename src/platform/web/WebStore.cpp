@@ -119,7 +119,7 @@ bool WebStore::WriteDirty() {
     return true;
 }
 
-bool WebStore::Save() {
+bool WebStore::Commit() {
     if (!available_) {
         Fail("the page has no storage");
         return false;

@@ -34,7 +34,6 @@ public:
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void DeleteKey(const std::string& key) override;
-    bool Save() override;
     std::optional<std::string> TakeNotice() override;
 
     // True while the page's storage takes the game's writes.
@@ -43,6 +42,10 @@ public:
     // The device identifier kept in the page's storage ("brawlmora.device-id"), made and kept
     // there on the first start. When it cannot be kept, a fresh one serves this visit.
     std::string DeviceId();
+
+protected:
+    // Writes every change since the last commit (Save() and the end of a group come here).
+    bool Commit() override;
 
 private:
     void Fail(const std::string& what);
