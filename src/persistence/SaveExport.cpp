@@ -132,10 +132,10 @@ ImportResult ImportSave(Session& session, std::string_view text) {
             const std::string key(w[1]);
             if (key == KEY_EFFECTS) {
                 // strtof, not from_chars: the browser build's library reads no floats that way.
-                const std::string text(w[2]);
+                const std::string volume(w[2]);
                 char* end = nullptr;
-                const float v = text.empty() ? -1.0f : std::strtof(text.c_str(), &end);
-                if (end != text.c_str() + text.size() || !(v >= 0.0f && v <= 1.0f))
+                const float v = volume.empty() ? -1.0f : std::strtof(volume.c_str(), &end);
+                if (end != volume.c_str() + volume.size() || !(v >= 0.0f && v <= 1.0f))
                     return Refused("its effects volume is out of range");
                 effects = v;
             } else {
