@@ -31,6 +31,7 @@
 #include "scene/GameScene.h"
 #include "screens/battle/PlayerController.h"
 #include "screens/stats/ScorePanel.h"
+#include "support/TempDir.h"
 
 namespace bm {
 namespace {
@@ -39,20 +40,10 @@ namespace fs = std::filesystem;
 using Mode = GameState::GameMode;
 using PC = GameState::PlayerClass;
 
-class TempDir {
+// Each test's own folder on disk.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bm-crash-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : test::TempDir("bm-crash") {}
 };
 
 // The progress a finished commit holds: the Warrior's kills folded into the statistics, plus

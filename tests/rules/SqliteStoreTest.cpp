@@ -18,26 +18,17 @@
 #include "persistence/SqliteStore.h"
 #include "platform/Log.h"
 #include "support/FaultVfs.h"
+#include "support/TempDir.h"
 
 namespace bm {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// Each test's own folder on disk.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bm-store-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : test::TempDir("bm-store") {}
 };
 
 std::string ReadAll(const fs::path& p) {

@@ -21,6 +21,7 @@
 #include "persistence/SqliteStore.h"
 #include "platform/Log.h"
 #include "support/FaultVfs.h"
+#include "support/TempDir.h"
 
 namespace bm {
 namespace {
@@ -29,20 +30,10 @@ namespace fs = std::filesystem;
 using PC = GameState::PlayerClass;
 using Mode = GameState::GameMode;
 
-class TempDir {
+// Each test's own folder on disk.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bm-faults-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : test::TempDir("bm-faults") {}
 };
 
 void WriteAll(const fs::path& p, const std::string& text) {
