@@ -38,6 +38,8 @@ void GameController::Update(float dt) {
         FirstFrame();
     }
     if (engine().input().backPressed && !windowList_.empty()) windowList_.back()->OnBack();
+    if (engine().input().Pressed(GameKey::Confirm) && !windowList_.empty() && windowList_.back()->OnConfirm())
+        engine().TakeKey(GameKey::Confirm);
     if (started_) HandleKeys();
     PollSaves(session_);
     ShowStoreNotice();

@@ -42,6 +42,8 @@ public:
     float deltaTime() const { return dt_; }
     long frameCount() const { return frames_; }
     const FrameInput& input() const { return input_; }
+    // A press that something answered is taken out of the frame: nothing after it sees it.
+    bool TakeKey(GameKey key) { return input_.Take(key); }
 
     ScreenInfo screen;
     // A press that moves farther than this (canvas units) becomes a drag and no longer clicks.

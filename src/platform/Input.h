@@ -23,8 +23,9 @@ enum class GameKey {
     Ability1,  // the ability buttons, from the left
     Ability2,
     Ability3,
-    Mute,   // sound on and off
-    Pause,  // the in-fight menu
+    Mute,     // sound on and off
+    Pause,    // the in-fight menu
+    Confirm,  // Enter: a dialog's default button; in the fight a hit, as Tap
 };
 
 struct FrameInput {
@@ -42,6 +43,12 @@ struct FrameInput {
         for (GameKey k : keys)
             if (k == key) return true;
         return false;
+    }
+    // Takes the key's presses out of this frame, so what answered it is the only answer.
+    bool Take(GameKey key) {
+        const auto before = keys.size();
+        std::erase(keys, key);
+        return keys.size() != before;
     }
     float wheel = 0.0f;
     Vec2 pointer;

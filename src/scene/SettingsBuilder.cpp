@@ -98,7 +98,7 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     Toggle& mute = MakeTickRow(c, "MuteToggle", 208, "Mute all sound");
 
     constexpr float keysY = comfortY + 262.0f + 8.0f;
-    constexpr float keysH = 156.0f;
+    constexpr float keysH = 174.0f;
     Image& keysBox = MakePanel(contents, "KeysBox", RectTransform::At(kBoxX, keysY, kBoxW, keysH));
     GameObject& k = keysBox.gameObject();
     MakeText(k, "KeysHeading", RectTransform::At(kRowX, 10, 200, 30), "Keys", section);

@@ -14,6 +14,7 @@
 #include "screens/abilities/AbilityController.h"
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/PlayerController.h"
+#include "screens/ui/PopupDialog.h"
 #include "screens/ui/SettingsPanel.h"
 
 namespace bm {
@@ -119,6 +120,52 @@ TEST_F(KeysTest, TheTapKeyLiftsThePauseCoverButHitsNothingThroughAWindow) {
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(game().TopWindow(), game().fightMenu);
     EXPECT_TRUE(game().IsPaused());
+}
+
+TEST_F(KeysTest, EnterHitsInTheFightAndAnswersADialogOverIt) {
+    StartFight();
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_EQ(hits, 1) << "in the fight Enter hits as Space does";
+
+    // A notice over the fight: Enter presses its OK, and that press is the dialog's alone, so
+    // it neither hits nor lifts the cover that the closed dialog leaves.
+    PopupDialog& notice = game().OpenMainPopup("Progress not saved");
+    notice.SetButton(1, "OK", nullptr, "");
+    app.RunSeconds(0.5f);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_EQ(game().GetWindowCount(), 0);
+    EXPECT_TRUE(game().IsPaused());
+    EXPECT_EQ(hits, 1);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_FALSE(game().IsPaused());
+    EXPECT_EQ(hits, 1);
+    app.RunSeconds(0.2f);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_EQ(hits, 2);
+
+    // Space never answers a dialog: a player hammering it at the monster must not say yes to a
+    // question that pops up meanwhile.
+    ASSERT_TRUE(app.TapObject("MenuButton"));
+    app.RunFrames(1);
+    scene.player()->CheckSurrender();
+    app.RunFrames(1);
+    ASSERT_EQ(game().TopWindow(), game().mainPopup);
+    app.PressKey(GameKey::Tap);
+    app.RunFrames(1);
+    EXPECT_EQ(game().TopWindow(), game().mainPopup);
+    EXPECT_EQ(app.TextOf("PopupTitle"), "Surrender?");
+    // Enter says yes twice and the attempt goes to its score screen.
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    ASSERT_EQ(game().TopWindow(), game().mainPopup);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_TRUE(app.IsShown("ScorePanel"));
+    EXPECT_EQ(hits, 2);
 }
 
 TEST_F(KeysTest, NumberKeysPressTheAbilityButtonsFromTheLeft) {

@@ -18,7 +18,7 @@ namespace {
 class Recorder : public Component {
 public:
     void Awake() override {
-        for (const char* op : {"Yes", "No", "Closed", "Text"}) RegisterOp(op, [this, op] { Note(op); });
+        for (const char* op : {"Yes", "No", "OK", "Closed", "Text"}) RegisterOp(op, [this, op] { Note(op); });
         RegisterOpBool("Ticked", [this](bool on) { Note(on ? "Ticked:on" : "Ticked:off"); });
     }
     void Note(const std::string& what) {
@@ -187,6 +187,63 @@ TEST_F(PopupDialogTest, ButtonDelayHoldsBackLaterButtons) {
     app.RunFrames(1);
     EXPECT_FALSE(Open());
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Yes"}));
+}
+
+TEST_F(PopupDialogTest, EnterPressesTheDefaultButtonAndEscapeDismisses) {
+    // The default is the accepting button on the right, else the single one in the middle; a
+    // dialog that offers only a way back waits for a choice.
+    const struct {
+        std::vector<int> slots;
+        const char* pressed;  // null: nothing pressed, the dialog stays
+    } cases[] = {
+        {{0, 2}, "Yes"}, {{1}, "OK"}, {{2}, "Yes"}, {{0, 1, 2}, "Yes"}, {{0}, nullptr}, {{}, nullptr}};
+    const char* names[] = {"No", "OK", "Yes"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.slots));
+        recorder->calls.clear();
+        PopupDialog& d = game->OpenMainPopup("Choose");
+        for (int slot : c.slots) d.SetButton(slot, names[slot], &Rec(), names[slot]);
+        app.RunFrames(1);
+        app.PressKey(GameKey::Confirm);
+        app.RunFrames(1);
+        if (!c.pressed) {
+            EXPECT_TRUE(Open());
+            EXPECT_TRUE(recorder->calls.empty());
+            game->CloseWindow();
+            continue;
+        }
+        EXPECT_FALSE(Open());
+        ASSERT_EQ(recorder->calls.size(), 1u);
+        EXPECT_EQ(recorder->calls[0], c.pressed);
+    }
+
+    // Held-back buttons cannot be pressed before they show, by key no more than by a finger.
+    recorder->calls.clear();
+    PopupDialog& d = game->OpenMainPopup("Rank up");
+    d.CloseControl(false, 0);
+    d.SetButtonDelay(1.0f);
+    d.SetButton(2, "Yes", &Rec(), "Yes");
+    app.RunFrames(1);
+    app.PressKey(GameKey::Confirm);
+    app.PressBack();
+    app.RunFrames(1);
+    EXPECT_TRUE(Open()) << "neither Enter nor Escape gets past a dialog that waits";
+    app.RunSeconds(1.1f);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"Yes"});
+
+    // Escape is the way back: the dialog closes and no button is pressed.
+    recorder->calls.clear();
+    PopupDialog& q = game->OpenMainPopup("Sell?");
+    q.SetButton(0, "No", &Rec(), "No");
+    q.SetButton(2, "Yes", &Rec(), "Yes");
+    app.RunFrames(1);
+    app.PressBack();
+    app.RunFrames(1);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(recorder->calls.empty());
 }
 
 TEST_F(PopupDialogTest, StaleDelayDoesNotReleaseNextDialogsButtons) {

@@ -93,7 +93,7 @@ TEST_F(SdlAppTest, KeysBecomeGameKeys) {
         return app.engine().input();
     };
     const struct { const char* key; GameKey game; } cases[] = {
-        {"Space", GameKey::Tap},        {"Return", GameKey::Tap},       {"Keypad Enter", GameKey::Tap},
+        {"Space", GameKey::Tap},        {"Return", GameKey::Confirm},   {"Keypad Enter", GameKey::Confirm},
         {"1", GameKey::Ability1},       {"2", GameKey::Ability2},       {"3", GameKey::Ability3},
         {"Keypad 2", GameKey::Ability2}, {"M", GameKey::Mute},          {"P", GameKey::Pause},
     };

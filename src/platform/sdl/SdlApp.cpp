@@ -329,7 +329,7 @@ void SdlApp::Impl::KeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     if (sym == SDLK_SPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         // The keyboard's own repeat is ignored: the game paces a held key.
-        if (!key.repeat) input.Key(GameKey::Tap);
+        if (!key.repeat) input.Key(sym == SDLK_SPACE ? GameKey::Tap : GameKey::Confirm);
         tapKeys.insert(code);
         input.SetTapKeysHeld(int(tapKeys.size()));
         return;

@@ -115,7 +115,8 @@ void WebApp::Pointer(int kind, int id, float px, float py) {
 
 void WebApp::KeyDown(int key) {
     static constexpr GameKey kKeys[] = {GameKey::Tap,      GameKey::Ability1, GameKey::Ability2,
-                                        GameKey::Ability3, GameKey::Mute,     GameKey::Pause};
+                                        GameKey::Ability3, GameKey::Mute,     GameKey::Pause,
+                                        GameKey::Confirm};
     if (key >= 0 && key < int(std::size(kKeys))) input_.Key(kKeys[key]);
 }
 

@@ -216,8 +216,8 @@ mergeInto(LibraryManager.library, {
       },
       { passive: false }
     );
-    // The desktop's keys: Space or Enter hit (held, the game paces the hits), 1-3 fire the
-    // abilities, M mutes, P opens the fight menu. Shortcuts of the browser are left alone.
+    // The desktop's keys: Space or Enter hit (held, the game paces the hits; Enter presses a
+    // dialog's default button), 1-3 fire the abilities, M mutes, P opens the fight menu. Shortcuts of the browser are left alone.
     var tapKeys = new Set();
     var gameKeys = { Digit1: 1, Numpad1: 1, Digit2: 2, Numpad2: 2, Digit3: 3, Numpad3: 3, KeyM: 4, KeyP: 5, Pause: 5 };
     window.addEventListener('keydown', function (e) {
@@ -229,7 +229,7 @@ mergeInto(LibraryManager.library, {
       }
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       if (e.code === 'Space' || e.code === 'Enter' || e.code === 'NumpadEnter') {
-        if (!e.repeat) _bm_web_key(app, 0);
+        if (!e.repeat) _bm_web_key(app, e.code === 'Space' ? 0 : 6);
         tapKeys.add(e.code);
         _bm_web_tap_keys(app, tapKeys.size);
         e.preventDefault();

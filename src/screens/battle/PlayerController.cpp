@@ -92,7 +92,8 @@ void PlayerController::Update(float) {
 
 int PlayerController::KeyTapsThisFrame() {
     const FrameInput& in = engine().input();
-    const bool pressed = in.Pressed(GameKey::Tap);
+    // Enter hits as Space does, unless a dialog took it this frame.
+    const bool pressed = in.Pressed(GameKey::Tap) || in.Pressed(GameKey::Confirm);
     if (!pressed && !in.tapHeld) return 0;
     const double now = engine().time();
     // A little slack, so sixty frames a second still give ten hits.

@@ -248,6 +248,17 @@ void PopupDialog::ButtonClicked(int id) {
     if (buttonMsg.IsSet()) buttonMsg.Call();
 }
 
+bool PopupDialog::OnConfirm() {
+    for (int id : {2, 1}) {
+        GameObject* b = buttons[size_t(id)];
+        if (b && b->activeInHierarchy()) {
+            ButtonClicked(id);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PopupDialog::ExitDialog() {
     const Callback closeMsg = closeMsg_;
     dialogTimeout_ = 0.0f;

@@ -41,6 +41,9 @@ public:
     void Update(float dt) override;
     // The back key closes the dialog only when it may be dismissed without a choice.
     void OnBack() override;
+    // Enter presses the default button: the accepting one on the right, else the single one in
+    // the middle, once it shows. A dialog that offers only a way back waits for a choice.
+    bool OnConfirm() override;
     // A dialog fades in, counts down its timeout and holds its buttons back.
     // Only its fade-in moves; its timeout and held-back buttons count on the game's clock, which
     // runs on while the window waits for input.

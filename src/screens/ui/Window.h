@@ -20,6 +20,9 @@ public:
     // The back key and the window's back control. By default the window closes when it is the
     // one on top.
     virtual void OnBack();
+    // Enter on the window: true when it pressed something (then the press is the window's
+    // alone). By default a window has no default button.
+    virtual bool OnConfirm() { return false; }
     // True while something on the window moves without input (a spin, a fade, a countdown), so
     // the frame cannot be skipped.
     virtual bool Animates() const { return false; }
