@@ -63,6 +63,7 @@ void CoinDropper::Throw(const Prefab& tmpl, float pieceValue) {
 }
 
 void CoinDropper::PlayAudio() {
+    // Not a clock: the sound is due once, and skipped when it falls while the fight stands.
     if (game && game->IsPaused()) return;
     if (auto* audio = gameObject().Get<AudioSource>()) {
         audio->volume = session_.state.effectsVolume;

@@ -16,9 +16,11 @@ void ChestItemController::OnEnable() {
     chestFadeTime = SHOW_TIME;
 }
 
-void ChestItemController::Update(float dt) {
+void ChestItemController::Update(float frameTime) {
     if (chestFadeTime <= 0.0f) return;
-    if (game && game->IsPaused()) return;
+    // The display runs on the fight clock, which stands still while the fight does.
+    const float dt = game ? game->FightDeltaTime() : frameTime;
+    if (dt <= 0.0f) return;
     const float t = chestFadeTime - dt;
     chestFadeTime = t;
     // Blinks red and white four times a second; steady white with reduced flashing.

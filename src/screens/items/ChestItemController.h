@@ -26,7 +26,7 @@ public:
     // Upward speed in layout units per second, and the seconds left.
     float chestFadeSpeed = RISE_SPEED;
     float chestFadeTime = 0.0f;
-    // Optional: while it says the fight is paused the display stands still.
+    // Optional: the fight clock the display runs on (without it, the frame's time).
     GameFlow* game = nullptr;
 
     // Starts the display from its place, fully opaque, for three seconds.
