@@ -1,41 +1,65 @@
 #include "platform/TextMetrics.h"
 
 #include <string>
+#include <vector>
 
 namespace bm {
 
 int TextMetrics::LineCount(const Text& text, float width) const {
+    // The line being filled as the renderers keep it: one piece per run, each measured whole
+    // (words measured one by one add up to less than the line they make).
+    struct Piece {
+        size_t run;
+        bool bold;
+        std::string text;
+    };
+    std::vector<Piece> line;
+    auto append = [](std::vector<Piece>& pieces, size_t run, bool bold, const std::string& s) {
+        if (!pieces.empty() && pieces.back().run == run) pieces.back().text += s;
+        else pieces.push_back(Piece{run, bold, s});
+    };
+    auto widthOf = [&](const std::vector<Piece>& pieces) {
+        float w = 0.0f;
+        for (const Piece& p : pieces) w += Measure(p.text, text.face, text.fontSize, p.bold).x;
+        return w;
+    };
     int lines = 1;
-    float lineWidth = 0.0f;
-    bool lineEmpty = true;
     // Spaces wait for the next word: they are dropped where the line breaks before it.
-    float pendingSpace = 0.0f;
-    for (const TextRun& run : text.Runs()) {
-        const bool bold = text.bold || run.bold;
+    std::string pendingSpace;
+    size_t spaceRun = 0;
+    bool spaceBold = false;
+    const std::vector<TextRun>& runs = text.Runs();
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const bool bold = text.bold || runs[r].bold;
         std::string word;
         auto placeWord = [&] {
             if (word.empty()) return;
-            const float w = Measure(word, text.face, text.fontSize, bold).x;
-            if (text.wrap && !lineEmpty && lineWidth + pendingSpace + w > width) {
+            std::vector<Piece> with = line;
+            if (!pendingSpace.empty()) append(with, spaceRun, spaceBold, pendingSpace);
+            append(with, r, bold, word);
+            if (text.wrap && !line.empty() && widthOf(with) > width) {
                 ++lines;
-                lineWidth = w;
+                line.clear();
+                append(line, r, bold, word);
             } else {
-                lineWidth += pendingSpace + w;
+                line = std::move(with);
             }
-            lineEmpty = false;
-            pendingSpace = 0.0f;
+            pendingSpace.clear();
             word.clear();
         };
-        for (char c : run.text) {
+        for (char c : runs[r].text) {
             if (c == '\n') {
                 placeWord();
                 ++lines;
-                lineWidth = 0.0f;
-                lineEmpty = true;
-                pendingSpace = 0.0f;
+                line.clear();
+                pendingSpace.clear();
             } else if (c == ' ') {
                 placeWord();
-                pendingSpace += Measure(" ", text.face, text.fontSize, bold).x;
+                if (pendingSpace.empty()) {
+                    spaceRun = r;
+                    spaceBold = bold;
+                }
+                pendingSpace += ' ';
             } else {
                 word += c;
             }
@@ -55,7 +79,8 @@ Vec2 FixedAdvanceMetrics::Measure(std::string_view run, FontFace, float size, bo
     int chars = 0;
     for (unsigned char c : run)
         if ((c & 0xC0) != 0x80) ++chars;
-    return Vec2{float(chars) * kAdvance * size, kLineDistance * size};
+    // One advance first, so a run measures exactly as its characters one by one would.
+    return Vec2{float(chars) * (kAdvance * size), kLineDistance * size};
 }
 
 }  // namespace bm

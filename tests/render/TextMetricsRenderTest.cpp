@@ -10,19 +10,21 @@
 #include "platform/Ui.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/TextRenderer.h"
+#include "screens/ui/HelpPanel.h"
 
 namespace bm {
 namespace {
 
-// Rows of the picture with any bright pixel, counted as separate bands.
-int InkBands(const sdl::RgbaImage& img) {
+// Rows of the picture with any bright pixel, counted as separate bands; gaps shorter than
+// minGap rows (the one between an i's dot and its stem) do not part two bands.
+int InkBands(const sdl::RgbaImage& img, int minGap = 1) {
     int bands = 0;
-    bool inBand = false;
+    int gap = minGap;
     for (int y = 0; y < img.height; ++y) {
         bool ink = false;
         for (int x = 0; x < img.width && !ink; ++x) ink = img.At(x, y).r > 128;
-        if (ink && !inBand) ++bands;
-        inBand = ink;
+        if (ink && gap >= minGap) ++bands;
+        gap = ink ? 0 : gap + 1;
     }
     return bands;
 }
@@ -65,6 +67,57 @@ TEST(TextMetricsRenderTest, RunsOfTheRealFacesAndWrappedLinesAsDrawn) {
     const sdl::RgbaImage img = renderer.Render(engine);
     if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/metrics.png");
     EXPECT_EQ(InkBands(img), lines);
+}
+
+// Every paragraph of the help, wrapped at the help column's width and at a narrower one: the ink
+// stays inside its box (a line is broken where the whole line, not the sum of its words, no
+// longer fits), and the lines drawn are the lines the layout counted.
+TEST(TextMetricsRenderTest, WrappedLinesStayInsideTheirBox) {
+    MemoryLog log;
+    sdl::OffscreenRenderer renderer(AssetSource{}, 720, 1280, &log);
+    ASSERT_TRUE(renderer.ok());
+    Engine engine;
+    engine.screen.width = 720;
+    engine.screen.height = 1280;
+    const sdl::SdlTextMetrics metrics(engine.screen, &log);
+    GameObject& back = engine.ui().CreateChild("Back");
+    back.rect = RectTransform::Fill();
+    back.Add<Image>(colors::Black);
+    GameObject& o = engine.ui().CreateChild("Body");
+    constexpr float kLeft = 20.0f;
+    Text& t = o.Add<Text>("", 15.0f, colors::White);
+    t.align = HAlign::Left;
+    t.valign = VAlign::Top;
+    t.lineSpacing = 1.6f;
+    int paragraphs = 0;
+    for (float width : {312.0f, 250.0f}) {
+        o.rect = RectTransform::At(kLeft, 4, width, 632);
+        for (const std::string& section : HelpPanel::Sections()) {
+            size_t from = 0;
+            while (from < section.size()) {
+                const size_t end = std::min(section.find('\n', from), section.size());
+                const std::string paragraph = section.substr(from, end - from);
+                from = end + 1;
+                if (paragraph.size() < 40) continue;
+                t.text = paragraph;
+                SCOPED_TRACE(paragraph);
+                engine.Step(1.0f / 60.0f, FrameInput{});
+                const sdl::RgbaImage img = renderer.Render(engine);
+                int right = 0;
+                for (int y = 0; y < img.height; ++y)
+                    for (int x = img.width - 1; x > right; --x)
+                        if (img.At(x, y).r > 96) {
+                            right = x;
+                            break;
+                        }
+                // Two pixels a unit; a glyph's anti-aliased edge may touch the last pixel.
+                EXPECT_LE(right, int(2.0f * (kLeft + width)));
+                EXPECT_EQ(InkBands(img, 8), metrics.LineCount(t, width));
+                ++paragraphs;
+            }
+        }
+    }
+    EXPECT_GT(paragraphs, 10);
 }
 
 }  // namespace

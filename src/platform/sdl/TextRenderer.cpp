@@ -341,13 +341,14 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
         lineHeight = std::max(1, int(std::lround(float(TTF_FontLineSkip(base)) * t.lineSpacing)));
         baseAscent = TTF_FontAscent(base);
         lines.assign(1, Line{});
-        // Appends text to the line, merging with the last segment of the same style.
+        // Appends text to the line, merging with the last segment of the same style. The merged
+        // segment is measured whole: words measured one by one add up to less than the line
+        // they make (rounding, kerning), and a line broken by that sum runs past its box.
         auto append = [&](Line& line, const std::string& text, int style) {
             if (!line.segments.empty() && line.segments.back().style == style) {
-                // Widths add up while breaking lines; each line is measured exactly after.
                 Segment& s = line.segments.back();
                 s.text += text;
-                s.w += Measure(font(style), text);
+                s.w = Measure(font(style), s.text);
             } else {
                 line.segments.push_back(Segment{text, style, line.width, Measure(font(style), text)});
             }
@@ -363,16 +364,17 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 if (pendingSpace.empty()) pendingStyle = tok.style;
                 pendingSpace += ' ';
             } else {
-                Line& line = lines.back();
-                const int spaceW = pendingSpace.empty() ? 0 : Measure(font(pendingStyle), pendingSpace);
-                const int wordW = Measure(font(tok.style), tok.text);
-                if (t.wrap && !line.segments.empty() && line.width + spaceW + wordW > width) {
+                // The line as it would be with the word, measured as it will be drawn.
+                Line with = lines.back();
+                if (!pendingSpace.empty()) append(with, pendingSpace, pendingStyle);
+                append(with, tok.text, tok.style);
+                if (t.wrap && !lines.back().segments.empty() && with.width > width) {
                     lines.push_back(Line{});
-                } else if (!pendingSpace.empty()) {
-                    append(line, pendingSpace, pendingStyle);
+                    append(lines.back(), tok.text, tok.style);
+                } else {
+                    lines.back() = std::move(with);
                 }
                 pendingSpace.clear();
-                append(lines.back(), tok.text, tok.style);
             }
         }
         // Exact widths of the merged segments (kerning across the words), placed in turn.

@@ -143,11 +143,12 @@ void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float sc
         lineHeight = std::max(1.0f, std::round((m.ascent + m.descent) * t.lineSpacing));
         baseAscent = m.ascent;
         lines.assign(1, Line{});
+        // Merged segments are measured whole, so a line is broken by the width it is drawn at.
         auto append = [&](Line& line, const std::string& text, int style) {
             if (!line.segments.empty() && line.segments.back().style == style) {
                 Segment& s = line.segments.back();
                 s.text += text;
-                s.w += measure(style, text);
+                s.w = measure(style, s.text);
             } else {
                 line.segments.push_back(Segment{text, style, line.width, measure(style, text)});
             }
@@ -163,16 +164,16 @@ void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float sc
                 if (pendingSpace.empty()) pendingStyle = tok.style;
                 pendingSpace += ' ';
             } else {
-                Line& line = lines.back();
-                const float spaceW = pendingSpace.empty() ? 0.0f : measure(pendingStyle, pendingSpace);
-                const float wordW = measure(tok.style, tok.text);
-                if (t.wrap && !line.segments.empty() && line.width + spaceW + wordW > width) {
+                Line with = lines.back();
+                if (!pendingSpace.empty()) append(with, pendingSpace, pendingStyle);
+                append(with, tok.text, tok.style);
+                if (t.wrap && !lines.back().segments.empty() && with.width > width) {
                     lines.push_back(Line{});
-                } else if (!pendingSpace.empty()) {
-                    append(line, pendingSpace, pendingStyle);
+                    append(lines.back(), tok.text, tok.style);
+                } else {
+                    lines.back() = std::move(with);
                 }
                 pendingSpace.clear();
-                append(lines.back(), tok.text, tok.style);
             }
         }
         // Exact widths of the merged segments (kerning across the words), placed in turn.
