@@ -190,8 +190,12 @@ void BuildHud(GameScene& s, Engine& engine) {
     player.toaster = &BuildToaster(hud, "PlayerToaster", Rect{12, 396, 336, 34}, &game);
     s.toasters = {enemy.waveToaster, enemy.enemyToaster, player.toaster};
     // No floating number shows over a toast on screen.
-    if (auto* field = game.dynamicItems->Get<FloatingNumberField>())
+    if (auto* field = game.dynamicItems->Get<FloatingNumberField>()) {
         field->toasters.assign(s.toasters.begin(), s.toasters.end());
+        // Nor over the monster's name and bars: numbers rise no higher than the lowest of them.
+        field->keepClear = {&enemy.nameDisplay->gameObject(), &enemy.healthBar->gameObject(),
+                            &enemy.manaBar->gameObject()};
+    }
 
     // The monster's strikes on the player.
     Image& attackHit = MakeImage(hud, "AttackHit", RectTransform::At(110, 300, 140, 140), art::kAttackHit);

@@ -10,6 +10,8 @@
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/FloatingNumber.h"
 #include "screens/ui/Toaster.h"
+#include "screens/abilities/AbilityController.h"
+#include "tools/SimGame.h"
 
 namespace bm {
 namespace {
@@ -164,6 +166,54 @@ TEST_F(FloatingNumberFieldTest, PastTheCapTheOldestNumbersGo) {
     // The five oldest went back to the pool; the newest are all there.
     for (size_t i = spawned.size() - size_t(FloatingNumberField::MAX_NUMBERS); i < spawned.size(); ++i)
         EXPECT_NE(std::find(live.begin(), live.end(), spawned[i]), live.end()) << i;
+}
+
+// A busy Boss Lair: a veteran Cleric holds the tap key down and fires every ability as soon as
+// it is ready. Of all the numbers that fly, none shows over the boss's name or its bars.
+TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
+    headless::HeadlessApp app;
+    auto session = Session::CreateInMemory(5);
+    WriteVeteranSave(*session, 20, true);
+    GameScene& scene = BuildGameScene(app.engine(), *session);
+    app.RunFrames(2);
+    GameController& game = *scene.game;
+    while (game.GetWindowCount() > 0) game.CloseWindow();
+    game.ChooseClass(GameState::GameMode::ULTIMATE);
+    game.CloseWindow();
+    game.StartNewFight(GameState::PlayerClass::CLERIC);
+    while (game.GetWindowCount() > 0) game.CloseWindow();
+    game.EndPause();
+    app.RunFrames(1);
+    ASSERT_EQ(scene.ability()->AbilityCount(), 3);
+    // The boss outlives the test, so the numbers never stop.
+    scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;
+    std::vector<GameObject*> keepClear;
+    for (const char* name : {"MonsterName", "EnemyHealth", "EnemyMana"}) {
+        GameObject* o = app.engine().Find(name);
+        ASSERT_TRUE(o) << name;
+        keepClear.push_back(o);
+    }
+    ASSERT_TRUE(keepClear[2]->activeInHierarchy()) << "a boss shows its mana";
+    app.HoldTapKey(true);
+    int seen = 0, covering = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        for (GameKey k : {GameKey::Ability1, GameKey::Ability2, GameKey::Ability3}) app.PressKey(k);
+        app.RunFrames(1);
+        for (auto& ch : game.dynamicItems->children()) {
+            auto* fn = ch->Get<FloatingNumber>();
+            if (!fn || !ch->activeSelf() || fn->hidden() || fn->textObject->color.a == 0) continue;
+            ++seen;
+            const Rect box = LeastTextBox(*fn);
+            for (GameObject* o : keepClear)
+                if (o->activeInHierarchy() && Overlap(box, o->ScaledCanvasRect())) {
+                    ++covering;
+                    ADD_FAILURE() << fn->textObject->text << " at " << box.x << "," << box.y << " over " << o->name()
+                                  << " in frame " << frame;
+                }
+            if (covering > 5) return;
+        }
+    }
+    EXPECT_GT(seen, 1000) << "the fight was busy";
 }
 
 }  // namespace

@@ -194,6 +194,19 @@ void FloatingNumberField::Update(float) {
         o.position.x = std::clamp(o.position.x, -sideX + half, sideX - half);
         if (auto* body = o.Get<Body2D>()) body->velocity.x = 0.0f;
     }
+    // Nor does one rise into the monster's name and bars: it stops just under them.
+    float ceiling = -1.0f;
+    for (const GameObject* o : keepClear)
+        if (o && o->activeInHierarchy()) ceiling = std::max(ceiling, o->ScaledCanvasRect().Bottom());
+    if (ceiling > 0.0f) {
+        for (FloatingNumber* fn : live) {
+            GameObject& o = fn->gameObject();
+            const float top = camera::WorldToCanvas(o.WorldPosition()).y - fn->HalfExtent().y * camera::kUnitsPerWorld;
+            if (top >= ceiling) continue;
+            o.position.y -= (ceiling - top) / camera::kUnitsPerWorld;
+            if (auto* body = o.Get<Body2D>()) body->velocity.y = std::min(body->velocity.y, 0.0f);
+        }
+    }
     for (FloatingNumber* fn : live) {
         const Vec2 c = camera::WorldToCanvas(fn->gameObject().WorldPosition());
         bool hidden = false;

@@ -50,7 +50,8 @@ class Toaster;
 
 // Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
 // new number whose text would cover a young one's moves aside (by the widths of both texts),
-// numbers that meet in flight are pushed apart, no number goes past the screen's sides, past MAX_NUMBERS the oldest ones go, and no number
+// numbers that meet in flight are pushed apart, no number goes past the screen's sides nor
+// rises into the monster's name and bars, past MAX_NUMBERS the oldest ones go, and no number
 // shows over a toast while the toast is on screen. Newer numbers draw over older ones (they
 // are the parent's last children).
 class FloatingNumberField : public Component {
@@ -64,6 +65,9 @@ public:
 
     // The toasts whose band stays clear while they show.
     std::vector<const Toaster*> toasters;
+    // Interface elements at the top of the fight (the monster's name and bars): no number
+    // rises above the lowest one shown, so none covers them.
+    std::vector<const GameObject*> keepClear;
 
     // Moves a number just given its text under this object to the nearest place where it
     // covers no young one; when there is none, to where it covers the least.
