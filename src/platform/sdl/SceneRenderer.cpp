@@ -17,16 +17,6 @@ SDL_Color Sdl(Color c, float alpha) {
     return SDL_Color{c.r, c.g, c.b, Uint8(a + 0.5f)};
 }
 
-Color Scaled(Color c, float f) { return Color{Uint8(float(c.r) * f), Uint8(float(c.g) * f), Uint8(float(c.b) * f), c.a}; }
-
-bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
-
-SDL_Rect Outer(const SDL_FRect& r) {
-    const int x0 = int(std::floor(r.x));
-    const int y0 = int(std::floor(r.y));
-    return SDL_Rect{x0, y0, int(std::ceil(r.x + r.w)) - x0, int(std::ceil(r.y + r.h)) - y0};
-}
-
 // Points around a rounded rectangle, clockwise from the top-left corner's arc.
 void RoundedPath(const SDL_FRect& r, float radius, int segments, std::vector<SDL_FPoint>& out) {
     out.clear();
@@ -47,20 +37,6 @@ void RoundedPath(const SDL_FRect& r, float radius, int segments, std::vector<SDL
 int CornerSegments(float radius) { return std::clamp(int(radius / 2.0f), 3, 12); }
 
 }  // namespace
-
-CanvasView CanvasView::Letterbox(int w, int h) {
-    CanvasView v;
-    v.scale = std::min(float(w) / camera::kCanvasWidth, float(h) / camera::kCanvasHeight);
-    if (v.scale <= 0.0f) v.scale = 1.0f;
-    v.x0 = std::floor((float(w) - camera::kCanvasWidth * v.scale) * 0.5f);
-    v.y0 = std::floor((float(h) - camera::kCanvasHeight * v.scale) * 0.5f);
-    return v;
-}
-
-SDL_Rect CanvasView::CanvasPixels() const {
-    return SDL_Rect{int(x0), int(y0), int(std::lround(camera::kCanvasWidth * scale)),
-                    int(std::lround(camera::kCanvasHeight * scale))};
-}
 
 SpriteCache::~SpriteCache() {
     for (auto& [id, sprite] : sprites_)
@@ -192,7 +168,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, 
     texts_.Attach(&list_, &serials_);
 }
 
-void SceneRenderer::SetClip(const Clip& clip) { list_.SetClip(clip.on ? &clip.rect : nullptr); }
+void SceneRenderer::SetClip(const PixelClip& clip) {
+    const SDL_Rect rect = ToSdlPixels(clip.rect);
+    list_.SetClip(clip.on ? &rect : nullptr);
+}
 
 void SceneRenderer::Draw(const Engine& engine) {
     Record(engine);
@@ -207,10 +186,11 @@ void SceneRenderer::Record(const Engine& engine) {
     std::swap(list_, before_);
     list_.Reset(w, h);
     sprites_.BeginFrame();
-    view_ = CanvasView::Letterbox(w, h);
+    walk_.Walk(engine, w, h);
+    view_ = walk_.view();
     // The canvas colour everywhere, then the bars beside or above and below it.
     list_.Clear(SDL_Color{background.r, background.g, background.b, 255});
-    const SDL_Rect canvas = view_.CanvasPixels();
+    const SDL_Rect canvas = ToSdlPixels(view_.CanvasPixels());
     const SDL_Rect bars[4] = {{0, 0, canvas.x, h},
                               {canvas.x + canvas.w, 0, w - canvas.x - canvas.w, h},
                               {0, 0, w, canvas.y},
@@ -220,10 +200,32 @@ void SceneRenderer::Record(const Engine& engine) {
             list_.Fill(SDL_FRect{float(bar.x), float(bar.y), float(bar.w), float(bar.h)},
                        SDL_Color{letterbox.r, letterbox.g, letterbox.b, 255}, SDL_BLENDMODE_NONE);
 
-    Clip clip{true, canvas};
-    SetClip(clip);
-    DrawWorld(engine);
-    DrawUi(const_cast<Engine&>(engine).ui(), 1.0f, clip);
+    // Outlined texts in the world go into one batch from the glyph atlas; anything else drawn
+    // first ends the batch so far, so the order stays the walk's.
+    for (const SceneDraw& d : walk_.draws()) {
+        if (d.kind != SceneDraw::Kind::WorldText) texts_.DrawBatch();
+        SetClip(d.clip);
+        switch (d.kind) {
+        case SceneDraw::Kind::Sprite:
+            DrawSprite(d);
+            break;
+        case SceneDraw::Kind::Particles:
+            DrawParticles(d);
+            break;
+        case SceneDraw::Kind::WorldText:
+            if (texts_.QueueBatched(*d.text, ToSdl(d.box), d.scale, 1.0f)) break;
+            texts_.DrawBatch();
+            texts_.Draw(*d.text, ToSdl(d.box), d.scale, 1.0f);
+            break;
+        case SceneDraw::Kind::Image:
+            DrawImage(d);
+            break;
+        case SceneDraw::Kind::Text:
+            texts_.Draw(*d.text, ToSdl(d.box), d.scale, d.alpha);
+            break;
+        }
+    }
+    texts_.DrawBatch();
     list_.SetClip(nullptr);
 }
 
@@ -236,175 +238,62 @@ void SceneRenderer::Execute(const std::vector<SDL_Rect>* only) {
 
 void SceneRenderer::EndFrame() { texts_.EndFrame(); }
 
-void SceneRenderer::DrawWorld(const Engine& engine) {
-    struct Item {
-        const SpriteRenderer* sprite;
-        int layer;
-        int order;
-    };
-    std::vector<Item> items;
-    std::vector<const ParticleEmitter*> emitters;
-    std::vector<const Text*> worldTexts;
-    std::vector<const GameObject*> stack{&const_cast<Engine&>(engine).world()};
-    // Depth first in tree order.
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf() || o->destroyed()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled) continue;
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s, int(s->layer), s->order});
-            else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) emitters.push_back(e);
-            else if (auto* t = dynamic_cast<const Text*>(c.get())) worldTexts.push_back(t);
-        }
-        const auto& ch = o->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+void SceneRenderer::DrawSprite(const SceneDraw& d) {
+    const SpriteRenderer& s = *d.sprite;
+    const SDL_FRect dst = ToSdl(d.box);
+    // A sprite scaled down (a dying monster shrinking) is drawn from its full-size texture.
+    const float shrinkX = std::clamp(std::fabs(d.worldScale.x), 1e-3f, 1.0f);
+    const float shrinkY = std::clamp(std::fabs(d.worldScale.y), 1e-3f, 1.0f);
+    SDL_Texture* tex = sprites_.Get(s.sprite, dst.w / shrinkX, dst.h / shrinkY);
+    if (!tex) return;
+    const SDL_Color c = Sdl(d.colour, 1.0f);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    sprites_.PrepareAlpha(tex, c.a);
+    const SDL_FPoint centre{d.pivot.x, d.pivot.y};
+    list_.Copy(tex, nullptr, dst, double(d.angle), &centre, d.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
 
-    for (const Item& item : items) {
-        const SpriteRenderer& s = *item.sprite;
-        const Rect wr = s.WorldRect();
-        const Vec2 topLeft = camera::WorldToCanvas({wr.x, wr.y + wr.h});
-        const SDL_FRect dst = view_.ToPixels(Rect{topLeft.x, topLeft.y, wr.w * camera::kUnitsPerWorld, wr.h * camera::kUnitsPerWorld});
-        // A sprite scaled down (a dying monster shrinking) is drawn from its full-size texture.
-        const Vec2 ws = s.gameObject().WorldScale();
-        const float shrinkX = std::clamp(std::fabs(ws.x), 1e-3f, 1.0f);
-        const float shrinkY = std::clamp(std::fabs(ws.y), 1e-3f, 1.0f);
-        SDL_Texture* tex = sprites_.Get(s.sprite, dst.w / shrinkX, dst.h / shrinkY);
-        if (!tex) continue;
-        const SDL_Color c = Sdl(s.color, 1.0f);
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        sprites_.PrepareAlpha(tex, c.a);
-        float angle = 0.0f;
-        for (const GameObject* o = &s.gameObject(); o; o = o->parent()) angle += o->rotation;
-        const bool flip = s.flipX != (ws.x < 0.0f);
-        const SDL_FPoint centre{dst.w * s.pivot.x, dst.h * (1.0f - s.pivot.y)};
-        list_.Copy(tex, nullptr, dst, -double(angle), &centre, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    }
-
-    // Particles: one batch of squares.
+void SceneRenderer::DrawParticles(const SceneDraw& d) {
+    // One batch of four-pointed sparks: long points on the axes, short ones between them.
     verts_.clear();
     indices_.clear();
-    for (const ParticleEmitter* e : emitters) {
-        for (const Particle& p : e->particles()) {
-            const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-            auto mix = [t](uint8_t a, uint8_t b) { return Uint8(float(a) + (float(b) - float(a)) * t + 0.5f); };
-            const SDL_Color c{mix(e->startColor.r, e->endColor.r), mix(e->startColor.g, e->endColor.g),
-                              mix(e->startColor.b, e->endColor.b), mix(e->startColor.a, e->endColor.a)};
-            const SDL_FPoint centre = view_.ToPixels(camera::WorldToCanvas(p.pos));
-            const float half = p.size * camera::kUnitsPerWorld * view_.scale * 0.5f;
-            // A four-pointed spark: long points on the axes, short ones between them.
-            const int base = int(verts_.size());
-            verts_.push_back({centre, c, {0, 0}});
-            const float r = half * 1.5f, q = half * 0.45f;
-            const SDL_FPoint rim[8] = {{0, -r}, {q, -q}, {r, 0}, {q, q}, {0, r}, {-q, q}, {-r, 0}, {-q, -q}};
-            for (const SDL_FPoint& o : rim) verts_.push_back({{centre.x + o.x, centre.y + o.y}, c, {0, 0}});
-            for (int i = 0; i < 8; ++i) {
-                indices_.push_back(base);
-                indices_.push_back(base + 1 + i);
-                indices_.push_back(base + 1 + (i + 1) % 8);
-            }
+    const std::vector<ParticleDraw>& particles = walk_.particles();
+    for (size_t i = d.first; i < d.first + d.count && i < particles.size(); ++i) {
+        const ParticleDraw& p = particles[i];
+        const SDL_Color c{p.colour.r, p.colour.g, p.colour.b, p.colour.a};
+        const SDL_FPoint centre{p.centre.x, p.centre.y};
+        const int base = int(verts_.size());
+        verts_.push_back({centre, c, {0, 0}});
+        const float r = p.half * 1.5f, q = p.half * 0.45f;
+        const SDL_FPoint rim[8] = {{0, -r}, {q, -q}, {r, 0}, {q, q}, {0, r}, {-q, q}, {-r, 0}, {-q, -q}};
+        for (const SDL_FPoint& o : rim) verts_.push_back({{centre.x + o.x, centre.y + o.y}, c, {0, 0}});
+        for (int k = 0; k < 8; ++k) {
+            indices_.push_back(base);
+            indices_.push_back(base + 1 + k);
+            indices_.push_back(base + 1 + (k + 1) % 8);
         }
     }
     if (!verts_.empty())
         list_.Geometry(nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
-
-    // Texts in the world (floating numbers): centred on their object, the object's world scale
-    // giving layout units per font unit, the rectangle's size from its sizeDelta. Outlined
-    // numbers go into one batch from the glyph atlas; any other text is drawn on its own, after
-    // the batch so far, so the order stays the tree order.
-    for (const Text* t : worldTexts) {
-        const GameObject& o = t->gameObject();
-        const float k = std::fabs(o.WorldScale().y) * camera::kUnitsPerWorld;
-        if (k <= 0.0f) continue;
-        const Vec2 c = camera::WorldToCanvas(o.WorldPosition());
-        const Vec2 size = o.rect.sizeDelta * k;
-        const Rect r{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
-        const SDL_FRect box = view_.ToPixels(r);
-        if (texts_.QueueBatched(*t, box, view_.scale * k, 1.0f)) continue;
-        texts_.DrawBatch();
-        texts_.Draw(*t, box, view_.scale * k, 1.0f);
-    }
-    texts_.DrawBatch();
 }
 
-void SceneRenderer::DrawUi(const GameObject& o, float alpha, Clip clip) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    const Image* image = nullptr;
-    const Text* text = nullptr;
-    bool clips = false;
-    for (auto& c : o.components()) {
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
-            if (g->enabled) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
-            if (i->enabled && !image) image = i;
-        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-            if (t->enabled && !text) text = t;
-        } else if (dynamic_cast<const ScrollView*>(c.get()) || dynamic_cast<const RectMask*>(c.get())) {
-            clips = clips || c->enabled;
-        }
-    }
-    if (alpha <= 0.002f) return;
-    const bool isRoot = o.parent() == nullptr;
-    if (!isRoot && (image || text || clips)) {
-        if (image) {
-            SetClip(clip);
-            DrawImage(*image, o, alpha);
-        }
-        if (text) {
-            SetClip(clip);
-            const Rect plain = o.CanvasRect();
-            const Rect scaled = o.ScaledCanvasRect();
-            const float objectScale = plain.h > 0.0f ? scaled.h / plain.h : 1.0f;
-            texts_.Draw(*text, view_.ToPixels(scaled), view_.scale * objectScale, alpha);
-        }
-        if (clips) {
-            SDL_Rect r;
-            if (!Intersect(clip.rect, Outer(view_.ToPixels(o.ScaledCanvasRect())), r)) return;
-            clip.rect = r;
-        }
-    }
-    // A copy is not needed: drawing changes nothing in the tree.
-    for (auto& ch : o.children()) DrawUi(*ch, alpha, clip);
-}
-
-void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alpha) {
-    const SDL_FRect box = view_.ToPixels(o.ScaledCanvasRect());
-    if (box.w <= 0.0f || box.h <= 0.0f) return;
-    Color colour = image.color;
-    if (auto* b = o.Get<Button>()) {
-        if (!b->interactable) {
-            colour = Scaled(colour, 0.75f);
-            alpha *= 0.6f;
-        } else if (b->pressed) {
-            colour = Scaled(colour, 0.78f);
-        }
-    }
-    const SDL_Color c = Sdl(colour, alpha);
-    const float amount = image.fill == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (amount <= 0.0f) {
+void SceneRenderer::DrawImage(const SceneDraw& d) {
+    const Image& image = *d.image;
+    const SDL_FRect box = ToSdl(d.box);
+    const float alpha = d.alpha;
+    const SDL_Color c = Sdl(d.colour, alpha);
+    const ImageFill fill = FillOf(image);
+    if (fill.amount <= 0.0f) {
         if (image.sprite.empty() && image.outlineWidth > 0.0f)
             Outline(box, image.cornerRadius * view_.scale, image.outlineWidth * view_.scale, Sdl(image.outlineColor, alpha));
         return;
     }
-
-    // The part of the box a straight fill keeps, as fractions.
-    float fx0 = 0.0f, fx1 = 1.0f, fy0 = 0.0f, fy1 = 1.0f;
-    if (image.fill == FillMethod::Horizontal) {
-        if (image.fillOrigin == 1) fx0 = 1.0f - amount;
-        else fx1 = amount;
-    } else if (image.fill == FillMethod::Vertical) {
-        if (image.fillOrigin == 1) fy1 = amount;  // from the top
-        else fy0 = 1.0f - amount;                 // from the bottom
-    }
-    const bool radial = image.fill == FillMethod::Radial360 && amount < 1.0f;
+    const float fx0 = fill.x0, fx1 = fill.x1, fy0 = fill.y0, fy1 = fill.y1;
 
     if (image.sprite.empty()) {
         if (c.a > 0) {
-            if (radial) {
-                Radial(box, nullptr, c, amount, image.fillOrigin, image.fillClockwise);
+            if (fill.radial) {
+                Radial(box, nullptr, c, fill.amount, image.fillOrigin, image.fillClockwise);
             } else {
                 const SDL_FRect part{box.x + box.w * fx0, box.y + box.h * fy0, box.w * (fx1 - fx0), box.h * (fy1 - fy0)};
                 FillRounded(part, image.cornerRadius * view_.scale, c);
@@ -416,9 +305,8 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
     }
 
     // An element scaled down (popping in or out) is drawn from the texture of its laid-out size.
-    const Rect plain = o.CanvasRect();
-    const float shrinkX = plain.w > 0.0f ? std::clamp(box.w / (plain.w * view_.scale), 1e-3f, 1.0f) : 1.0f;
-    const float shrinkY = plain.h > 0.0f ? std::clamp(box.h / (plain.h * view_.scale), 1e-3f, 1.0f) : 1.0f;
+    const float shrinkX = d.plain.w > 0.0f ? std::clamp(box.w / d.plain.w, 1e-3f, 1.0f) : 1.0f;
+    const float shrinkY = d.plain.h > 0.0f ? std::clamp(box.h / d.plain.h, 1e-3f, 1.0f) : 1.0f;
     SDL_FRect dst = box;
     SDL_Texture* tex = nullptr;
     if (image.preserveAspect) {
@@ -435,11 +323,11 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
         tex = sprites_.Get(image.sprite, box.w / shrinkX, box.h / shrinkY);
     }
     if (!tex || c.a == 0) return;
-    if (radial) {
+    if (fill.radial) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        Radial(dst, tex, c, amount, image.fillOrigin, image.fillClockwise);
+        Radial(dst, tex, c, fill.amount, image.fillOrigin, image.fillClockwise);
         return;
     }
     int tw = 0, th = 0;
@@ -450,8 +338,7 @@ void SceneRenderer::DrawImage(const Image& image, const GameObject& o, float alp
                        std::max(0, int(std::lround(float(tw) * (fx1 - fx0)))), std::max(0, int(std::lround(float(th) * (fy1 - fy0))))};
     if (src.w == 0 || src.h == 0) return;
     const SDL_FRect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
-    const double angle = o.rotation;
-    list_.Copy(tex, &src, part, angle);
+    list_.Copy(tex, &src, part, double(d.angle));
 }
 
 void SceneRenderer::FillRounded(const SDL_FRect& r, float radius, SDL_Color c) {
@@ -500,40 +387,11 @@ void SceneRenderer::Outline(const SDL_FRect& r, float radius, float width, SDL_C
 }
 
 void SceneRenderer::Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise) {
-    // Angles run clockwise on screen from straight up; origin 0 top, 1 right, 2 bottom, 3 left.
-    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
-    const SDL_FPoint centre{r.x + hw, r.y + hh};
-    const float start = float(((origin % 4) + 4) % 4) * kPi * 0.5f;
-    const float sweep = amount * 2.0f * kPi * (clockwise ? 1.0f : -1.0f);
-    const float end = start + sweep;
-    auto point = [&](float a) {
-        const float dx = std::sin(a), dy = -std::cos(a);
-        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
-        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
-        const float t = std::min(tx, ty);
-        return SDL_FPoint{centre.x + dx * t, centre.y + dy * t};
-    };
-    std::vector<float> angles{start};
-    const float corner = std::atan2(hw, hh);
-    const float corners[4] = {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner};
-    std::vector<float> between;
-    for (int k = -2; k <= 2; ++k)
-        for (float cAngle : corners) {
-            const float a = cAngle + float(k) * 2.0f * kPi;
-            if (clockwise ? (a > start && a < end) : (a < start && a > end)) between.push_back(a);
-        }
-    std::sort(between.begin(), between.end());
-    if (!clockwise) std::reverse(between.begin(), between.end());
-    angles.insert(angles.end(), between.begin(), between.end());
-    angles.push_back(end);
-
+    RadialFan(Rect{r.x, r.y, r.w, r.h}, amount, origin, clockwise, fan_);
     verts_.clear();
     indices_.clear();
-    auto vertex = [&](SDL_FPoint p) {
-        return SDL_Vertex{p, c, {r.w > 0 ? (p.x - r.x) / r.w : 0.0f, r.h > 0 ? (p.y - r.y) / r.h : 0.0f}};
-    };
-    verts_.push_back(vertex(centre));
-    for (float a : angles) verts_.push_back(vertex(point(a)));
+    for (const Vec2& p : fan_)
+        verts_.push_back(SDL_Vertex{{p.x, p.y}, c, {r.w > 0 ? (p.x - r.x) / r.w : 0.0f, r.h > 0 ? (p.y - r.y) / r.h : 0.0f}});
     for (int i = 1; i + 1 < int(verts_.size()); ++i) {
         indices_.push_back(0);
         indices_.push_back(i);

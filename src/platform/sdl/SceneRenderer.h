@@ -1,7 +1,6 @@
-// Draws what the engine holds into an SDL renderer: the world through the camera (sprites
-// sorted by layer, order and tree order, then particles) and the interface tree in order with
-// opacity groups, clipping, pressed buttons, fills, rounded rectangles, outlines and texts.
-// The 360 x 640 canvas is letterboxed into the output and scaled to its pixel size.
+// Draws what the engine holds into an SDL renderer: the scene walk's sprites, particles, fills,
+// rounded rectangles, outlines and texts, recorded into a draw list. The 360 x 640 canvas is
+// letterboxed into the output and scaled to its pixel size.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +12,7 @@
 
 #include "platform/AssetSource.h"
 #include "platform/Engine.h"
+#include "platform/SceneWalk.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/DrawList.h"
@@ -20,18 +20,9 @@
 
 namespace bm::sdl {
 
-// Where the canvas lands in the output: canvas point (x, y) is pixel (x0 + x * scale, y0 + y * scale).
-struct CanvasView {
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float scale = 1.0f;
-    // The largest 9:16 box centred in an output of w x h pixels.
-    static CanvasView Letterbox(int w, int h);
-    SDL_FPoint ToPixels(Vec2 p) const { return {x0 + p.x * scale, y0 + p.y * scale}; }
-    Vec2 ToCanvas(float px, float py) const { return {(px - x0) / scale, (py - y0) / scale}; }
-    SDL_FRect ToPixels(const Rect& r) const { return {x0 + r.x * scale, y0 + r.y * scale, r.w * scale, r.h * scale}; }
-    SDL_Rect CanvasPixels() const;
-};
+// The SDL rectangles of a walk's pixel rectangles.
+inline SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
+inline SDL_Rect ToSdlPixels(const Rect& r) { return SDL_Rect{int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
 // Sprite textures rasterised from SVG at the size they are laid out at. A request reuses a
 // texture of the same sprite and shape up to a quarter larger than asked for (drawn scaled
@@ -119,17 +110,13 @@ public:
     Color letterbox = colors::Black;
 
 private:
-    struct Clip {
-        bool on = false;
-        SDL_Rect rect{};
-    };
-    void DrawWorld(const Engine& engine);
-    void DrawUi(const GameObject& o, float alpha, Clip clip);
-    void DrawImage(const Image& image, const GameObject& o, float alpha);
+    void DrawSprite(const SceneDraw& d);
+    void DrawParticles(const SceneDraw& d);
+    void DrawImage(const SceneDraw& d);
     void FillRounded(const SDL_FRect& r, float radius, SDL_Color c);
     void Outline(const SDL_FRect& r, float radius, float width, SDL_Color c);
     void Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise);
-    void SetClip(const Clip& clip);
+    void SetClip(const PixelClip& clip);
 
     SDL_Renderer* renderer_;
     Log* log_;
@@ -138,9 +125,11 @@ private:
     DrawList before_;
     SpriteCache sprites_;
     TextRenderer texts_;
+    SceneWalk walk_;
     CanvasView view_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    std::vector<Vec2> fan_;
 };
 
 }  // namespace bm::sdl

@@ -411,7 +411,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlApp::Impl::WriteScreenshot() {
-    const SDL_Rect canvas = scene->view().CanvasPixels();
+    const SDL_Rect canvas = ToSdlPixels(scene->view().CanvasPixels());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     if (SDL_RenderReadPixels(renderer, &canvas, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0) {

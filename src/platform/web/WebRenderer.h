@@ -1,8 +1,6 @@
-// Draws what the engine holds onto the page's canvas: the world through the camera (sprites
-// sorted by layer, order and tree order, then particles and world texts) and the interface tree
-// in order with opacity groups, clipping, pressed and disabled buttons, fills, rounded
-// rectangles, outlines and texts. The 360 x 640 canvas is letterboxed into the page's canvas
-// and scaled to its pixels. Sprites are the art's SVG text, rasterised by the browser at the
+// Draws what the engine holds onto the page's canvas: the scene walk's sprites, particles,
+// fills, rounded rectangles, outlines and texts. The 360 x 640 canvas is letterboxed into the
+// page's canvas and scaled to its pixels. Sprites are the art's SVG text, rasterised by the browser at the
 // size they are drawn (in steps) and kept.
 #pragma once
 
@@ -14,6 +12,7 @@
 
 #include "platform/AssetSource.h"
 #include "platform/Engine.h"
+#include "platform/SceneWalk.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/web/WebText.h"
@@ -23,19 +22,6 @@ class Log;
 }
 
 namespace bm::web {
-
-// Where the canvas lands in the output: canvas point (x, y) is pixel (x0 + x * scale, y0 + y * scale).
-struct CanvasView {
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float scale = 1.0f;
-    // The largest 9:16 box centred in an output of w x h pixels.
-    static CanvasView Letterbox(int w, int h);
-    Vec2 ToPixels(Vec2 p) const { return {x0 + p.x * scale, y0 + p.y * scale}; }
-    Vec2 ToCanvas(float px, float py) const { return {(px - x0) / scale, (py - y0) / scale}; }
-    Rect ToPixels(const Rect& r) const { return {x0 + r.x * scale, y0 + r.y * scale, r.w * scale, r.h * scale}; }
-    Rect CanvasPixels() const;
-};
 
 // Sprites of the asset source known to the page, with their rasters by size step.
 class SpriteBook {
@@ -81,24 +67,22 @@ public:
     Color letterbox = Color::Hex(0x07080D);
 
 private:
-    struct Clip {
-        bool on = false;
-        Rect rect;
-    };
-    void DrawWorld(const Engine& engine);
-    void DrawUi(const GameObject& o, float alpha, Clip clip);
-    void DrawImage(const Image& image, const GameObject& o, float alpha);
+    void DrawSprite(const SceneDraw& d);
+    void DrawParticles(const SceneDraw& d);
+    void DrawImage(const SceneDraw& d);
     void Radial(const Rect& r, const SpriteBook::Raster* raster, Color c, float alpha, float amount, int origin,
                 bool clockwise);
-    void SetClip(const Clip& clip);
+    void SetClip(const PixelClip& clip);
 
     SpriteBook sprites_;
     PageFonts fonts_;
     TextPainter texts_;
+    SceneWalk walk_;
     CanvasView view_;
-    Clip current_;
+    PixelClip current_;
     bool clipKnown_ = false;
     std::vector<float> floats_;
+    std::vector<Vec2> fan_;
 };
 
 }  // namespace bm::web
