@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -9,7 +7,7 @@
 #include "model/Session.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/Offscreen.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
 #include "screens/battle/EnemyController.h"
@@ -17,37 +15,20 @@
 namespace bm {
 namespace {
 
-// One picture kept from frame to frame and drawn again only where the frame changed must look
-// exactly like the frame drawn whole: through the menus and a busy fight with hits, coins,
-// floating numbers, the death fade and a new monster.
-struct Canvas {
-    Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
-    ~Canvas() {
-        scene.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::SceneRenderer> scene;
-};
-
 // Blocks of 8 x 8 pixels whose average colour differs by more than 40 in a channel. The
 // software renderer samples a scaled copy cut by a clip a fraction of a pixel differently from
 // the same copy drawn whole, so edges crossing a redrawn rectangle may move by a pixel (at most
 // 32 in a block's average); a piece left behind or missing (a number, a coin) shows far more.
-long DifferentBlocks(SDL_Surface* a, SDL_Surface* b) {
+long DifferentBlocks(const sdl::RgbaImage& a, const sdl::RgbaImage& b) {
     constexpr int kBlock = 8;
     long n = 0;
-    for (int by = 0; by + kBlock <= a->h; by += kBlock)
-        for (int bx = 0; bx + kBlock <= a->w; bx += kBlock) {
+    const size_t pitch = size_t(a.width) * 4;
+    for (int by = 0; by + kBlock <= a.height; by += kBlock)
+        for (int bx = 0; bx + kBlock <= a.width; bx += kBlock) {
             int sum[2][3] = {};
             for (int y = by; y < by + kBlock; ++y) {
-                const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
-                const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+                const uint8_t* ra = a.pixels.data() + size_t(y) * pitch;
+                const uint8_t* rb = b.pixels.data() + size_t(y) * pitch;
                 for (int x = bx * 4; x < (bx + kBlock) * 4; x += 4)
                     for (int c = 0; c < 3; ++c) sum[0][c] += ra[x + c], sum[1][c] += rb[x + c];
             }
@@ -58,13 +39,15 @@ long DifferentBlocks(SDL_Surface* a, SDL_Surface* b) {
     return n;
 }
 
+// One picture kept from frame to frame and drawn again only where the frame changed must look
+// exactly like the frame drawn whole: through the menus and a busy fight with hits, coins,
+// floating numbers, the death fade and a new monster.
 TEST(DamageRenderTest, RedrawingOnlyWhatChangedLooksLikeDrawingItAll) {
     MemoryLog log;
-    Canvas whole, partial;
-    ASSERT_NE(whole.renderer, nullptr);
-    ASSERT_NE(partial.renderer, nullptr);
-    whole.scene = std::make_unique<sdl::SceneRenderer>(whole.renderer, GameAssets(), &log);
-    partial.scene = std::make_unique<sdl::SceneRenderer>(partial.renderer, GameAssets(), &log);
+    sdl::OffscreenRenderer whole(GameAssets(), 360, 640, &log);
+    sdl::OffscreenRenderer partial(GameAssets(), 360, 640, &log);
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(partial.ok());
 
     auto session = Session::CreateInMemory(5);
     Engine engine;
@@ -72,23 +55,19 @@ TEST(DamageRenderTest, RedrawingOnlyWhatChangedLooksLikeDrawingItAll) {
     long partialFrames = 0, unchangedFrames = 0, compared = 0;
     auto frame = [&](const FrameInput& in, bool compare) {
         engine.Step(1.0f / 60.0f, in);
-        whole.scene->Draw(engine);
-        partial.scene->Record(engine);
-        const std::vector<SDL_Rect> damage = partial.scene->Damage();
-        partialFrames += !damage.empty();
-        unchangedFrames += damage.empty();
-        partial.scene->Execute(compared == 0 && partialFrames == 1 ? nullptr : &damage);
-        partial.scene->EndFrame();
+        whole.RecordFrame(engine);
+        whole.DrawRecorded(true);
+        const size_t damage = partial.RecordFrame(engine);
+        partialFrames += damage > 0;
+        unchangedFrames += damage == 0;
+        partial.DrawRecorded(compared == 0 && partialFrames == 1);
         if (!compare) return;
-        SDL_RenderFlush(whole.renderer);
-        SDL_RenderFlush(partial.renderer);
         ++compared;
-        ASSERT_EQ(DifferentBlocks(whole.surface, partial.surface), 0) << "frame " << engine.frameCount();
+        ASSERT_EQ(DifferentBlocks(whole.Pixels(), partial.Pixels()), 0) << "frame " << engine.frameCount();
     };
     // The first frame is drawn whole on both.
-    partial.scene->Record(engine);
-    partial.scene->Execute(nullptr);
-    partial.scene->EndFrame();
+    partial.RecordFrame(engine);
+    partial.DrawRecorded(true);
     for (int i = 0; i < 20; ++i) frame(FrameInput{}, i % 5 == 4);
 
     GameController& game = *scene.game;

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/World.h"
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/Offscreen.h"
 
 namespace bm {
 namespace {
@@ -25,27 +23,16 @@ AssetSource Squares() {
 
 class SpriteCacheTest : public testing::Test {
 protected:
-    void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    void SetUp() override { ASSERT_TRUE(cache.ok()); }
+    sdl::OffscreenSprites cache{Squares()};
 };
 
 TEST_F(SpriteCacheTest, KeepsOneTextureForSizesUpToAQuarterSmaller) {
-    sdl::SpriteCache cache(renderer, Squares(), nullptr);
-    SDL_Texture* big = cache.Get("a", 100, 100);
+    const void* big = cache.Get("a", 100, 100);
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(cache.Get("a", 100, 100), big);
     EXPECT_EQ(cache.Get("a", 85, 85), big);  // drawn scaled down from the 100 px texture
-    SDL_Texture* small = cache.Get("a", 60, 60);
+    const void* small = cache.Get("a", 60, 60);
     EXPECT_NE(small, big);
     EXPECT_EQ(cache.Get("a", 120, 120) == big, false);  // larger than any kept: a new raster
     EXPECT_EQ(cache.rasterised(), 3);
@@ -54,10 +41,9 @@ TEST_F(SpriteCacheTest, KeepsOneTextureForSizesUpToAQuarterSmaller) {
 }
 
 TEST_F(SpriteCacheTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
-    sdl::SpriteCache cache(renderer, Squares(), nullptr);
     cache.SetBudget(3 * 100 * 100);
     // Each request in a frame of its own, as a scene drawing one sprite a frame would ask.
-    auto get = [&cache](const std::string& id) {
+    auto get = [this](const std::string& id) {
         cache.BeginFrame();
         return cache.Get(id, 100, 100);
     };
@@ -79,34 +65,34 @@ TEST_F(SpriteCacheTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
     }
     // What one frame draws stays until it is drawn, budget or not.
     cache.BeginFrame();
-    std::vector<SDL_Texture*> frame;
+    std::vector<const void*> frame;
     for (const char* id : {"a", "b", "c", "d", "e"}) frame.push_back(cache.Get(id, 100, 100));
     for (size_t i = 0; i < frame.size(); ++i) EXPECT_EQ(cache.Get(std::string(1, char('a' + i)), 100, 100), frame[i]);
 }
 
 TEST_F(SpriteCacheTest, KeepsAFewSizesOfOneSprite) {
-    sdl::SpriteCache cache(renderer, Squares(), nullptr);
     for (float size = 8; size < 600; size *= 1.5f) {
         cache.BeginFrame();
         cache.Get("a", size, size);
     }
-    EXPECT_LE(cache.textures(), size_t(sdl::SpriteCache::kSizesPerSprite));
+    EXPECT_LE(cache.textures(), size_t(sdl::OffscreenSprites::SizesPerSprite()));
 }
 
 // A dying monster shrinks to nothing: every frame of it comes from the texture of its full size.
-TEST_F(SpriteCacheTest, ShrinkingWorldSpriteIsDrawnFromItsFullSizeTexture) {
+TEST(SpriteCacheSceneTest, ShrinkingWorldSpriteIsDrawnFromItsFullSizeTexture) {
     Engine engine;
-    sdl::SceneRenderer scene(renderer, Squares(), nullptr);
+    sdl::OffscreenRenderer scene(Squares());
+    ASSERT_TRUE(scene.ok());
     GameObject& monster = engine.world().CreateChild("Monster");
     monster.Add<SpriteRenderer>("a", Vec2{3.4f, 3.4f});
-    scene.Draw(engine);
-    EXPECT_EQ(scene.sprites().rasterised(), 1);
+    scene.Render(engine);
+    EXPECT_EQ(scene.spritesRasterised(), 1);
     for (float a = 1.0f; a > 0.0f; a -= 0.02f) {
         monster.scale = Vec2{a, a};
-        scene.Draw(engine);
+        scene.Render(engine);
     }
-    EXPECT_EQ(scene.sprites().rasterised(), 1);
-    EXPECT_EQ(scene.sprites().textures(), 1u);
+    EXPECT_EQ(scene.spritesRasterised(), 1);
+    EXPECT_EQ(scene.spriteTextures(), 1u);
 }
 
 }  // namespace

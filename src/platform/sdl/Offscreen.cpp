@@ -31,6 +31,7 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<SceneRenderer> scene;
     ScreenInfo screen;
     std::unique_ptr<SdlTextMetrics> metrics;
+    std::vector<SDL_Rect> damage;
     bool ttf = false;
 };
 
@@ -60,9 +61,30 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 bool OffscreenRenderer::ok() const { return impl_->scene != nullptr; }
 
 RgbaImage OffscreenRenderer::Render(const Engine& engine) {
+    if (!ok()) return RgbaImage{};
+    impl_->scene->Draw(engine);
+    return Pixels();
+}
+
+size_t OffscreenRenderer::RecordFrame(const Engine& engine) {
+    if (!ok()) return 0;
+    impl_->scene->Record(engine);
+    impl_->damage = impl_->scene->Damage();
+    return impl_->damage.size();
+}
+
+void OffscreenRenderer::DrawRecorded(bool whole) {
+    if (!ok()) return;
+    impl_->scene->Execute(whole ? nullptr : &impl_->damage);
+    impl_->scene->EndFrame();
+}
+
+long OffscreenRenderer::spritesRasterised() const { return ok() ? impl_->scene->sprites().rasterised() : 0; }
+size_t OffscreenRenderer::spriteTextures() const { return ok() ? impl_->scene->sprites().textures() : 0; }
+
+RgbaImage OffscreenRenderer::Pixels() const {
     RgbaImage out;
     if (!ok()) return out;
-    impl_->scene->Draw(engine);
     SDL_RenderFlush(impl_->renderer);
     SDL_Surface* s = impl_->surface;
     out.width = s->w;
@@ -82,5 +104,47 @@ bool OffscreenRenderer::WritePng(const Engine& engine, const std::string& path) 
     SDL_RenderFlush(impl_->renderer);
     return sdl::WritePng(impl_->surface, path);
 }
+
+struct OffscreenSprites::Impl {
+    ~Impl() {
+        cache.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SpriteCache> cache;
+};
+
+OffscreenSprites::OffscreenSprites(const AssetSource& assets, Log* log) : impl_(std::make_unique<Impl>()) {
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer) {
+        if (log) log->Write(std::string("Cannot make an offscreen renderer: ") + SDL_GetError());
+        return;
+    }
+    impl_->cache = std::make_unique<SpriteCache>(impl_->renderer, assets, log);
+}
+
+OffscreenSprites::~OffscreenSprites() = default;
+
+bool OffscreenSprites::ok() const { return impl_->cache != nullptr; }
+
+const void* OffscreenSprites::Get(const std::string& id, float w, float h, bool stretch) {
+    return ok() ? impl_->cache->Get(id, w, h, stretch) : nullptr;
+}
+
+void OffscreenSprites::BeginFrame() {
+    if (ok()) impl_->cache->BeginFrame();
+}
+
+void OffscreenSprites::SetBudget(long pixels) {
+    if (ok()) impl_->cache->SetBudget(pixels);
+}
+
+size_t OffscreenSprites::textures() const { return ok() ? impl_->cache->textures() : 0; }
+long OffscreenSprites::pixels() const { return ok() ? impl_->cache->pixels() : 0; }
+long OffscreenSprites::rasterised() const { return ok() ? impl_->cache->rasterised() : 0; }
+int OffscreenSprites::SizesPerSprite() { return SpriteCache::kSizesPerSprite; }
 
 }  // namespace bm::sdl

@@ -40,6 +40,42 @@ public:
     // How big texts come out in this renderer's fonts at its size (an engine may lay out by them).
     const TextMetrics& textMetrics() const;
 
+    // A frame in the window's steps, into the picture kept from the frame before: RecordFrame
+    // returns how many rectangles differ from the frame recorded before (0 when the two draw
+    // alike), then DrawRecorded draws only those, or the whole frame, and ends it.
+    size_t RecordFrame(const Engine& engine);
+    void DrawRecorded(bool whole);
+    // The picture as it stands, drawing nothing.
+    RgbaImage Pixels() const;
+    // Sprite textures rasterised since the start, and held now.
+    long spritesRasterised() const;
+    size_t spriteTextures() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The backend's sprite cache on a software renderer of its own, for tests of what it keeps.
+// Textures are told apart by opaque handles: equal handles, one texture.
+class OffscreenSprites {
+public:
+    explicit OffscreenSprites(const AssetSource& assets, Log* log = nullptr);
+    ~OffscreenSprites();
+    OffscreenSprites(const OffscreenSprites&) = delete;
+    OffscreenSprites& operator=(const OffscreenSprites&) = delete;
+
+    bool ok() const;
+    // As the cache's own calls (null for an unknown sprite or a box under half a pixel).
+    const void* Get(const std::string& id, float w, float h, bool stretch = true);
+    void BeginFrame();
+    void SetBudget(long pixels);
+    size_t textures() const;
+    long pixels() const;
+    long rasterised() const;
+    // How many sizes of one sprite the cache keeps.
+    static int SizesPerSprite();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
