@@ -15,8 +15,8 @@
 #include <signal.h>
 #include <time.h>
 
+#include "platform/InputCollector.h"
 #include "platform/Log.h"
-#include "platform/sdl/InputCollector.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SvgRaster.h"
@@ -382,14 +382,15 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
         const int id = e.button.button == SDL_BUTTON_LEFT    ? InputCollector::kLeftButton
                        : e.button.button == SDL_BUTTON_RIGHT ? InputCollector::kRightButton
                                                              : 0;
-        if (id == 0) input.MouseMove(pos);
-        else if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseDown(id, pos);
-        else input.MouseUp(id, pos);
+        using Action = PointerEvent::Action;
+        const Action action = id == 0 ? Action::Move : e.type == SDL_MOUSEBUTTONDOWN ? Action::Down : Action::Up;
+        input.Pointer(PointerEvent{action, PointerEvent::Source::Mouse, id, pos});
         break;
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.MouseMove(WindowToCanvas(float(e.motion.x), float(e.motion.y)));
+        input.Pointer(PointerEvent{PointerEvent::Action::Move, PointerEvent::Source::Mouse, 0,
+                                   WindowToCanvas(float(e.motion.x), float(e.motion.y))});
         break;
     case SDL_MOUSEWHEEL:
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -400,9 +401,9 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse comes as mouse events
         const Vec2 pos = NormalToCanvas(e.tfinger.x, e.tfinger.y);
-        if (e.type == SDL_FINGERDOWN) input.FingerDown(e.tfinger.fingerId, pos);
-        else if (e.type == SDL_FINGERMOTION) input.FingerMove(e.tfinger.fingerId, pos);
-        else input.FingerUp(e.tfinger.fingerId, pos);
+        using Action = PointerEvent::Action;
+        const Action action = e.type == SDL_FINGERDOWN ? Action::Down : e.type == SDL_FINGERMOTION ? Action::Move : Action::Up;
+        input.Pointer(PointerEvent{action, PointerEvent::Source::Touch, int64_t(e.tfinger.fingerId), pos});
         break;
     }
     default:

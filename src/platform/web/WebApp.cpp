@@ -20,55 +20,6 @@ constexpr float kNominalFrame = 1.0f / 60.0f;
 EM_BOOL OnAnimationFrame(double time, void* user) { return static_cast<WebApp*>(user)->Frame(time) ? EM_TRUE : EM_FALSE; }
 }  // namespace
 
-void PointerInput::Add(int id, TouchPhase phase, Vec2 pos) {
-    if (phase == TouchPhase::Moved && !frame_.touches.empty()) {
-        Touch& last = frame_.touches.back();
-        if (last.id == id && last.phase == TouchPhase::Moved) {
-            last.position = pos;
-            held_[id] = Held{pos, true};
-            return;
-        }
-    }
-    frame_.touches.push_back(Touch{id, phase, pos, false});
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) held_.erase(id);
-    else held_[id] = Held{pos, true};
-}
-
-void PointerInput::Down(int id, Vec2 pos) {
-    pointer_ = pos;
-    // A second press of a held pointer (a lost release) ends the first.
-    if (held_.count(id)) Add(id, TouchPhase::Ended, pos);
-    Add(id, TouchPhase::Began, pos);
-}
-
-void PointerInput::Move(int id, Vec2 pos) {
-    pointer_ = pos;
-    if (id < 0) {
-        // The mouse moves whichever of its buttons is held.
-        for (int b : {kLeftButton, kRightButton})
-            if (held_.count(b)) Add(b, TouchPhase::Moved, pos);
-        return;
-    }
-    if (held_.count(id)) Add(id, TouchPhase::Moved, pos);
-}
-
-void PointerInput::Up(int id, Vec2 pos, bool canceled) {
-    pointer_ = pos;
-    if (held_.count(id)) Add(id, canceled ? TouchPhase::Canceled : TouchPhase::Ended, pos);
-}
-
-FrameInput PointerInput::TakeFrame() {
-    for (auto& [id, h] : held_) {
-        if (!h.news) frame_.touches.push_back(Touch{id, TouchPhase::Stationary, h.pos, false});
-        h.news = false;
-    }
-    frame_.pointer = pointer_;
-    frame_.tapHeld = tapKeys_ > 0;
-    FrameInput out = std::move(frame_);
-    frame_ = FrameInput{};
-    return out;
-}
-
 WebApp::WebApp(const AssetSource& assets, Log* log)
     : assets_(assets), log_(log), engine_(nullptr, log), renderer_(assets, log), metrics_(engine_.screen, renderer_.fonts()) {}
 
@@ -96,21 +47,11 @@ bool WebApp::Open() {
 void WebApp::Start() { emscripten_request_animation_frame_loop(&OnAnimationFrame, this); }
 
 void WebApp::Pointer(int kind, int id, float px, float py) {
-    const Vec2 pos = CanvasView::Letterbox(width_, height_).ToCanvas(px, py);
-    switch (kind) {
-    case 0:
-        input_.Down(id, pos);
-        break;
-    case 1:
-        input_.Move(id, pos);
-        break;
-    case 2:
-        input_.Up(id, pos);
-        break;
-    default:
-        input_.Up(id, pos, true);
-        break;
-    }
+    using Action = PointerEvent::Action;
+    // The page numbers the mouse's buttons as the collector does, and touches from 1 up.
+    const Action action = kind == 0 ? Action::Down : kind == 1 ? Action::Move : kind == 2 ? Action::Up : Action::Cancel;
+    const PointerEvent::Source source = id < 0 ? PointerEvent::Source::Mouse : PointerEvent::Source::Touch;
+    input_.Pointer(PointerEvent{action, source, id, CanvasView::Letterbox(width_, height_).ToCanvas(px, py)});
 }
 
 void WebApp::KeyDown(int key) {

@@ -13,6 +13,7 @@
 
 #include "platform/AssetSource.h"
 #include "platform/Engine.h"
+#include "platform/InputCollector.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebRenderer.h"
 
@@ -21,47 +22,6 @@ class Log;
 }
 
 namespace bm::web {
-
-// Gathers one frame of pointer input, in canvas units, into the engine's FrameInput: the mouse
-// as touches -1 (left) and -2 (right), touch pointers by their number, several moves of one
-// pointer in a frame as one, held presses without news as stationary.
-class PointerInput {
-public:
-    static constexpr int kLeftButton = -1;
-    static constexpr int kRightButton = -2;
-    void Down(int id, Vec2 pos);
-    void Move(int id, Vec2 pos);
-    // A release of a pointer that was never pressed here is dropped.
-    void Up(int id, Vec2 pos, bool canceled = false);
-    void Back() { frame_.backPressed = true; }
-    void Wheel(float dy) { frame_.wheel += dy; }
-    // A game key went down (its first press, not the keyboard's repeat).
-    void Key(GameKey key) { frame_.keys.push_back(key); }
-    // How many of the tap keys are held down now.
-    void SetTapKeysHeld(int count) { tapKeys_ = count < 0 ? 0 : count; }
-    // The page lost the focus or was hidden: keys held down count as released.
-    void FocusLost() {
-        frame_.focusLost = true;
-        tapKeys_ = 0;
-    }
-    FrameInput TakeFrame();
-    bool anyHeld() const { return !held_.empty() || tapKeys_ > 0; }
-    bool hasNews() const {
-        return !frame_.touches.empty() || frame_.backPressed || frame_.wheel != 0.0f || !frame_.keys.empty() ||
-               frame_.focusLost;
-    }
-
-private:
-    struct Held {
-        Vec2 pos;
-        bool news = false;
-    };
-    void Add(int id, TouchPhase phase, Vec2 pos);
-    FrameInput frame_;
-    std::map<int, Held> held_;
-    Vec2 pointer_;
-    int tapKeys_ = 0;
-};
 
 class WebApp {
 public:
@@ -104,7 +64,7 @@ private:
     WebRenderer renderer_;
     WebTextMetrics metrics_;
     WebAudio audio_;
-    PointerInput input_;
+    InputCollector input_;
     bool audioOpen_ = false;
     bool quit_ = false;
     bool redraw_ = true;
