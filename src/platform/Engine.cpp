@@ -13,9 +13,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
 bool TakesPointers(const GameObject& o) {
-    if (auto* img = o.Get<Image>(); img && img->raycastTarget) return true;
-    if (auto* txt = o.Get<Text>(); txt && txt->raycastTarget) return true;
-    return o.Get<Button>() || o.Get<Toggle>() || o.Get<Slider>() || o.Get<PointerHandler>() || o.Get<ScrollView>();
+    if (o.Has(KIND_IMAGE))
+        if (auto* img = o.Get<Image>(); img && img->raycastTarget) return true;
+    if (o.Has(KIND_TEXT))
+        if (auto* txt = o.Get<Text>(); txt && txt->raycastTarget) return true;
+    return o.Has(KIND_BUTTON | KIND_TOGGLE | KIND_SLIDER | KIND_POINTER_HANDLER | KIND_SCROLL_VIEW);
 }
 
 bool GroupsInteractable(const GameObject& o) {
@@ -53,8 +55,39 @@ Engine::~Engine() {
 }
 
 GameObject* Engine::Find(std::string_view name) const {
+    if (name.find('/') == std::string_view::npos) {
+        // The walk below finds any findable object of the name; only when several are does its
+        // order decide which.
+        const auto it = names_.find(name);
+        if (it == names_.end()) return nullptr;
+        GameObject* only = nullptr;
+        int findable = 0;
+        for (GameObject* o : it->second)
+            if (Findable(*o) && ++findable == 1) only = o;
+        if (findable < 2) return only;
+    }
     if (auto* o = world_->Find(name)) return o;
     return ui_->Find(name);
+}
+
+bool Engine::Findable(const GameObject& o) const {
+    const GameObject* p = &o;
+    for (; p->parent(); p = p->parent())
+        if (p->destroyed()) return false;
+    return p != &o && (p == world_.get() || p == ui_.get());
+}
+
+void Engine::IndexName(GameObject& object) { names_[object.name()].push_back(&object); }
+
+void Engine::UnindexName(GameObject& object) {
+    const auto it = names_.find(std::string_view(object.name()));
+    if (it == names_.end()) return;
+    auto& list = it->second;
+    const auto at = std::find(list.begin(), list.end(), &object);
+    if (at == list.end()) return;
+    *at = list.back();
+    list.pop_back();
+    if (list.empty()) names_.erase(it);
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -94,15 +127,19 @@ void Engine::UpdateTree(GameObject& o, float dt) {
         Component* c = o.components()[i].get();
         if (c->enabled && o.activeSelf() && !o.destroyed()) c->Update(dt);
     }
-    // A copy: updates may add, move or destroy children.
-    const auto children = o.children();
-    for (auto& ch : children)
-        if (ch->parent() == &o) UpdateTree(*ch, dt);
+    // The children as they are now: updates may add, move or destroy children. (Nothing is
+    // freed before the end of the frame, so the list may hold plain pointers.)
+    const size_t from = walk_.size();
+    for (auto& ch : o.children()) walk_.push_back(ch.get());
+    const size_t to = walk_.size();
+    for (size_t i = from; i < to; ++i)
+        if (walk_[i]->parent() == &o) UpdateTree(*walk_[i], dt);
+    walk_.resize(from);
 }
 
 void Engine::PhysicsTree(GameObject& o, float dt) {
     if (!o.activeSelf() || o.destroyed()) return;
-    if (auto* body = o.Get<Body2D>(); body && body->enabled && body->simulated) {
+    if (auto* body = o.Has(KIND_BODY) ? o.Get<Body2D>() : nullptr; body && body->enabled && body->simulated) {
         body->Step(dt);
         o.position += body->velocity * dt;
     }
@@ -222,18 +259,25 @@ void Engine::RunDelayedCalls() {
                    delayed_.end());
 }
 
-void Engine::HitTestTree(GameObject& o, Vec2 p, bool blocked, GameObject*& best) const {
+void Engine::HitTestTree(GameObject& o, const Rect& parentRect, bool scaled, Vec2 p, GameObject*& best) const {
     if (!o.activeSelf() || o.destroyed()) return;
-    if (auto* g = o.Get<CanvasGroup>(); g && !g->blocksRaycasts) blocked = true;
-    const auto* scroll = o.Get<ScrollView>();
-    if (scroll && !o.ScaledCanvasRect().Contains(p)) return;
-    if (!blocked && TakesPointers(o) && o.ScaledCanvasRect().Contains(p)) best = &o;
-    for (auto& ch : o.children()) HitTestTree(*ch, p, blocked, best);
+    // Nothing at or below a group that lets pointers through takes one.
+    if (auto* g = o.Has(KIND_CANVAS_GROUP) ? o.Get<CanvasGroup>() : nullptr; g && !g->blocksRaycasts) return;
+    // The rectangle from the parent's, as CanvasRect() has it; with a scale on the way down,
+    // ScaledCanvasRect() itself.
+    const Rect rect = o.rect.Resolve(parentRect);
+    scaled = scaled || o.scale.x != 1.0f || o.scale.y != 1.0f;
+    const auto contains = [&] { return (scaled ? o.ScaledCanvasRect() : rect).Contains(p); };
+    if (o.Has(KIND_SCROLL_VIEW) && !contains()) return;
+    if (TakesPointers(o) && contains()) best = &o;
+    for (auto& ch : o.children()) HitTestTree(*ch, rect, scaled, p, best);
 }
 
 GameObject* Engine::HitTest(Vec2 canvasPos) const {
     GameObject* best = nullptr;
-    for (auto& ch : ui_->children()) HitTestTree(*ch, canvasPos, false, best);
+    const Rect root = ui_->CanvasRect();
+    const bool scaled = ui_->scale.x != 1.0f || ui_->scale.y != 1.0f;
+    for (auto& ch : ui_->children()) HitTestTree(*ch, root, scaled, canvasPos, best);
     return best;
 }
 

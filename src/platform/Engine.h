@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -32,6 +34,10 @@ public:
     GameObject& ui() { return *ui_; }
     // The first object of this name under either root.
     GameObject* Find(std::string_view name) const;
+    // Every object is listed under its name while it exists (GameObject keeps this up to date),
+    // so a name held by one object in the tree, or by none, is found without a walk.
+    void IndexName(GameObject& object);
+    void UnindexName(GameObject& object);
     // Marks an object and everything below it destroyed; it is removed at the end of the frame.
     void Destroy(GameObject* object);
 
@@ -110,8 +116,16 @@ private:
     void RunDelayedCalls();
     void ResumeRoutine(RoutineEntry& e);
     void CollectDestroyed(GameObject& o);
-    void HitTestTree(GameObject& o, Vec2 p, bool blocked, GameObject*& best) const;
+    void HitTestTree(GameObject& o, const Rect& parentRect, bool scaled, Vec2 p, GameObject*& best) const;
+    // In the tree under a root, itself and every object above it not destroyed: Find's answer.
+    bool Findable(const GameObject& o) const;
 
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Declared before the roots: the tree goes first, and every object leaves the index as it goes.
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> names_;
     std::shared_ptr<GameObject> world_;
     std::shared_ptr<GameObject> ui_;
     SilentAudio silent_;
@@ -128,6 +142,8 @@ private:
     bool muted_ = false;
     bool destroyPending_ = false;
 
+    // The update walk's lists of children, one after another down the tree.
+    std::vector<GameObject*> walk_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayed_;
     int nextRoutineId_ = 1;

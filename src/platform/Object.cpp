@@ -72,9 +72,18 @@ void Component::Invoke(const std::string& op, float delay) { engine().Invoke(*th
 void Component::CancelInvoke(const std::string& op) { engine().CancelInvoke(*this, op); }
 bool Component::IsInvoking(const std::string& op) const { return engine().IsInvoking(*this, op); }
 
-GameObject::GameObject(Engine& engine, std::string name, bool ui) : engine_(&engine), name_(std::move(name)), ui_(ui) {}
+GameObject::GameObject(Engine& engine, std::string name, bool ui) : engine_(&engine), name_(std::move(name)), ui_(ui) {
+    engine_->IndexName(*this);
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { engine_->UnindexName(*this); }
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    engine_->UnindexName(*this);
+    name_ = std::move(name);
+    engine_->IndexName(*this);
+}
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
@@ -229,6 +238,7 @@ Rect GameObject::ScaledCanvasRect() const {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    kinds_ |= c->Kinds();
     Component* raw = c.get();
     components_.push_back(std::move(c));
     raw->Awake();

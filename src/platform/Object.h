@@ -5,6 +5,7 @@
 // destroy itself from inside its own callback.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,21 @@ private:
     T* ptr_ = nullptr;
 };
 
+// The components the engine looks for on every object of a walk (hit tests, physics). Each of
+// those names its kind (Component::Kinds), and an object keeps the kinds it holds, so a walk
+// casts only where such a component is.
+enum ComponentKind : uint32_t {
+    KIND_TEXT = 1u << 0,
+    KIND_IMAGE = 1u << 1,
+    KIND_CANVAS_GROUP = 1u << 2,
+    KIND_BUTTON = 1u << 3,
+    KIND_TOGGLE = 1u << 4,
+    KIND_SLIDER = 1u << 5,
+    KIND_SCROLL_VIEW = 1u << 6,
+    KIND_POINTER_HANDLER = 1u << 7,
+    KIND_BODY = 1u << 8,
+};
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -70,6 +86,8 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;
 
+    // The ComponentKind bits of this component's class (none for most).
+    virtual uint32_t Kinds() const { return 0; }
     // Called once when the component is added (the object and engine are set).
     virtual void Awake() {}
     // Called every frame while the component is enabled and its object active in the tree.
@@ -121,7 +139,7 @@ public:
 
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
 
     bool activeSelf() const { return active_; }
     void SetActive(bool active);
@@ -167,6 +185,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a component of one of these kinds is here (components are never taken off).
+    bool Has(uint32_t kinds) const { return (kinds_ & kinds) != 0; }
 
     // Runs a named operation on every component that has it, in the order they were added.
     // False when none has (the caller reports it: see Callback).
@@ -199,6 +219,7 @@ private:
     bool ui_;
     bool active_ = true;
     bool destroyed_ = false;
+    uint32_t kinds_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -25,15 +25,33 @@ float MemoryStore::GetFloat(const std::string& key, float fallback) const {
     return fallback;
 }
 
-void MemoryStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-void MemoryStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void MemoryStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void MemoryStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void MemoryStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    changed_.insert(key);
+}
+void MemoryStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    changed_.insert(key);
+}
+void MemoryStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    changed_.insert(key);
+}
+void MemoryStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+    changed_.insert(key);
+}
 
 bool MemoryStore::Commit() {
     if (failSaves) return false;
     ++saves_;
-    committed_ = values_;
+    // Only the keys changed since the last commit: the rest stand as they were.
+    for (const std::string& key : changed_) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) committed_.erase(key);
+        else committed_[key] = it->second;
+    }
+    changed_.clear();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -124,6 +125,8 @@ protected:
 private:
     std::map<std::string, Value> values_;
     std::map<std::string, Value> committed_;
+    // Keys set or deleted since the last commit.
+    std::set<std::string> changed_;
     int saves_ = 0;
 };
 

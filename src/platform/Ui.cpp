@@ -14,6 +14,14 @@ const std::vector<TextRun>& Text::Runs() const {
     return runs_;
 }
 
+std::string Text::Plain() const {
+    const auto& runs = Runs();
+    if (runs.size() == 1) return runs.front().text;
+    std::string out;
+    for (const auto& r : runs) out += r.text;
+    return out;
+}
+
 void Button::Click() {
     // Copies: a listener may change the listeners (or destroy the button).
     const auto listeners = onClick;

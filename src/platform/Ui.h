@@ -18,6 +18,7 @@ enum class FontFace { Sans, Serif };
 
 class Text : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_TEXT; }
     Text() = default;
     explicit Text(std::string t, float size = 15.0f, Color c = Color::Hex(0xF2EEDF)) : text(std::move(t)), fontSize(size), color(c) {}
     std::string text;
@@ -37,8 +38,8 @@ public:
     bool raycastTarget = false;
     // The parsed runs, re-parsed only when the text changes.
     const std::vector<TextRun>& Runs() const;
-    // The text without tags.
-    std::string Plain() const { return StripRichText(text); }
+    // The text without tags (from the parsed runs, parsed once per text).
+    std::string Plain() const;
 
 private:
     mutable std::string parsedFrom_;
@@ -50,6 +51,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_IMAGE; }
     Image() = default;
     explicit Image(Color c) : color(c) {}
     explicit Image(std::string s, Color c = colors::White) : sprite(std::move(s)), color(c) {}
@@ -72,6 +74,7 @@ public:
 // Multiplies the opacity of everything below it; can switch off input below it.
 class CanvasGroup : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_CANVAS_GROUP; }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -79,6 +82,7 @@ public:
 
 class Button : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_BUTTON; }
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
     // Set by the engine while a pointer is held on the button.
@@ -89,6 +93,7 @@ public:
 
 class Toggle : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_TOGGLE; }
     bool isOn = false;
     bool interactable = true;
     // Shown while on.
@@ -101,6 +106,7 @@ public:
 
 class Slider : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_SLIDER; }
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -118,6 +124,7 @@ public:
 // Clips its children and scrolls the content object vertically by dragging or the wheel.
 class ScrollView : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_SCROLL_VIEW; }
     Ref<GameObject> content;
     float scrollOffset = 0.0f;
     // Height of the content; a layout group on the content sets it.
@@ -160,6 +167,7 @@ public:
 // Pointer presses on an object: down at once, click on release inside.
 class PointerHandler : public Component {
 public:
+    uint32_t Kinds() const override { return KIND_POINTER_HANDLER; }
     std::function<void(Vec2)> onDown;
     std::function<void(Vec2)> onClick;
 };

@@ -697,10 +697,20 @@ bool Bot::AnswerGearDialog(AttemptReport& r) {
     return true;
 }
 
-void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want) {
+const std::string& Bot::Formatted::Of(int64_t v) {
+    if (v != value || text.empty()) {
+        value = v;
+        text = FormatNum(float(v), false);
+    }
+    return text;
+}
+
+void Bot::Expect(AttemptReport& r, std::string_view what, const std::string& shown, const std::string& want) {
     // Captions may lag a moment behind (the coins follow a kill 0.8 s later, the position
     // the dead monster's fade): a value that was right within the last three seconds passes.
-    Watch& w = watches_[what];
+    auto at = watches_.find(what);
+    if (at == watches_.end()) at = watches_.emplace(std::string(what), Watch{}).first;
+    Watch& w = at->second;
     if (w.want != want) {
         w.recent.emplace_back(std::move(w.want), now_);
         w.want = want;
@@ -710,7 +720,7 @@ void Bot::Expect(AttemptReport& r, const std::string& what, const std::string& s
     for (const auto& v : w.recent)
         if (v.first == shown) return;
     w.reported = true;
-    Fault(r, what + " shows \"" + shown + "\" instead of \"" + want + "\"");
+    Fault(r, std::string(what) + " shows \"" + shown + "\" instead of \"" + want + "\"");
 }
 
 void Bot::CheckFinalPayment(AttemptReport& r) {
@@ -748,8 +758,8 @@ void Bot::CheckHud(AttemptReport& r) {
         StatusBar* bar = o ? o->Get<StatusBar>() : nullptr;
         return bar && bar->label ? bar->label->Plain() : std::string("(no caption)");
     };
-    Expect(r, "the coin counter", Text("CoinDisplay"), FormatNum(float(gs.coins), false));
-    Expect(r, "the gem counter", Text("GemDisplay"), FormatNum(float(scene_->session.stats.gems), false));
+    Expect(r, "the coin counter", Text("CoinDisplay"), coinsText_.Of(gs.coins));
+    Expect(r, "the gem counter", Text("GemDisplay"), gemsText_.Of(scene_->session.stats.gems));
     Expect(r, "the health bar", barText("PlayerHealth"), slash(gs.health, gs.max_health));
     Expect(r, "the experience bar", barText("PlayerXp"), slash(gs.xp, gs.NextLevelXp()));
     if (scene_->enemy() && scene_->enemy()->curHealth > 0)

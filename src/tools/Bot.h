@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/GameState.h"
@@ -195,7 +196,7 @@ private:
     // No more bosses than the mode has, and nothing gained after its last one.
     void CheckFinalPayment(AttemptReport& r);
     // A shown text that still differs from what it should show once that has stood for a while.
-    void Expect(AttemptReport& r, const std::string& what, const std::string& shown, const std::string& want);
+    void Expect(AttemptReport& r, std::string_view what, const std::string& shown, const std::string& want);
     // Closes the game, starts it again and compares the reloaded attempt with the one left.
     void Restart(AttemptReport& r);
     // Taps the centre of the named interface object if it is shown, enabled and not covered.
@@ -276,7 +277,14 @@ private:
         // Told once per attempt.
         bool reported = false;
     };
-    std::map<std::string, Watch> watches_;
+    std::map<std::string, Watch, std::less<>> watches_;
+    // The counters' texts as they should read, made again only when the number changes.
+    struct Formatted {
+        int64_t value = -1;
+        std::string text;
+        const std::string& Of(int64_t v);
+    };
+    Formatted coinsText_, gemsText_;
     std::mt19937 wild_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;

@@ -41,6 +41,7 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
     SimGame game;
     game.seed = seed;
     game.session = Session::CreateInMemory(seed);
+    game.session->store().SetInt("damagenumbers", 0);
     game.options.tapsPerSecond = style.tapsPerSecond;
     game.options.useAbilities = style.abilities;
     game.options.shop = style.shop;

@@ -261,6 +261,73 @@ TEST(EngineTest, ReparentingMovesAndRefusesCycles) {
     EXPECT_TRUE(c.activeInHierarchy());
 }
 
+TEST(EngineTest, FindByNameFollowsRenamesMovesAndDestruction) {
+    headless::HeadlessApp app;
+    Engine& e = app.engine();
+    auto& panel = e.ui().CreateChild("panel");
+    auto& label = panel.CreateChild("label");
+    auto& hidden = panel.CreateChild("hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(e.Find("label"), &label);
+    EXPECT_EQ(e.Find("hidden"), &hidden);  // hidden objects are found too
+    EXPECT_EQ(e.Find("panel/label"), &label);
+    EXPECT_EQ(e.Find("nothing"), nullptr);
+    EXPECT_EQ(e.Find("Canvas"), nullptr);  // the roots themselves are not
+
+    label.SetName("caption");
+    EXPECT_EQ(e.Find("label"), nullptr);
+    EXPECT_EQ(e.Find("caption"), &label);
+
+    // Two of a name: the world's comes first, then the first in the walk.
+    auto& inWorld = e.world().CreateChild("twin");
+    auto& first = panel.CreateChild("twin");
+    EXPECT_EQ(e.Find("twin"), &inWorld);
+    e.Destroy(&inWorld);
+    EXPECT_EQ(e.Find("twin"), &first);
+    auto& other = e.ui().CreateChild("box").CreateChild("twin");
+    EXPECT_EQ(e.Find("twin"), &first);  // a direct child of the panel, found before the box's
+
+    // A destroyed parent takes its children out of the search at once, and again once gone.
+    e.Destroy(&panel);
+    EXPECT_EQ(e.Find("caption"), nullptr);
+    EXPECT_EQ(e.Find("twin"), &other);
+    app.RunFrames(1);
+    EXPECT_EQ(e.Find("caption"), nullptr);
+    EXPECT_EQ(e.Find("twin"), &other);
+
+    // Moved elsewhere, it is found where it went.
+    auto& target = e.world().CreateChild("target");
+    other.SetParent(target);
+    EXPECT_EQ(e.Find("twin"), &other);
+    EXPECT_EQ(e.Find("target/twin"), &other);
+    other.SetName("moved");
+    EXPECT_EQ(e.Find("twin"), nullptr);
+    EXPECT_EQ(e.Find("moved"), &other);
+}
+
+TEST(EngineTest, TapsReachButtonsWhereTheirScaledParentsShowThem) {
+    headless::HeadlessApp app;
+    auto& parent = app.engine().ui().CreateChild("popup");
+    parent.rect = RectTransform::At(0, 0, 200, 200);
+    parent.rect.pivot = {0.5f, 0.5f};
+    parent.rect.anchoredPosition = {100, 100};
+    parent.scale = {0.5f, 0.5f};  // shrunk around its centre: it shows at 50..150
+    auto& b = parent.CreateChild("button");
+    b.rect = RectTransform::At(0, 0, 100, 100);  // unscaled 0..100, shown at 50..100
+    b.Add<Image>();
+    int clicks = 0;
+    b.Add<Button>().AddListener([&] { ++clicks; });
+    app.Tap(25, 25);  // where it would be without the scale
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+    app.Tap(75, 75);
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app.engine().HitTest(Vec2{75, 75}), &b);
+    parent.scale = {1.0f, 1.0f};
+    EXPECT_EQ(app.engine().HitTest(Vec2{25, 25}), &b);
+}
+
 TEST(BodyTest, ImpulseDragAndGravityScale) {
     struct Case {
         float drag, gravityScale;
