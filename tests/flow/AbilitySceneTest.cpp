@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
+#include "support/SceneStart.h"
 
 namespace bm {
 namespace {
@@ -18,11 +19,7 @@ TEST(AbilitySceneTest, APressOnTheButtonUsesTheAbilityAndIsNoFightTap) {
     headless::HeadlessApp app;
     GameScene& scene = BuildGameScene(app.engine(), *session);
     app.RunFrames(2);
-    while (scene.game->GetWindowCount() > 0) scene.game->CloseWindow();
-    session->state.gameMode = GameState::GameMode::STORY;
-    scene.game->StartNewFight(GameState::PlayerClass::WARRIOR);
-    scene.game->EndPause();
-    app.RunFrames(1);
+    test::StartSceneFight(app, scene, GameState::GameMode::STORY, GameState::PlayerClass::WARRIOR);
     ASSERT_FALSE(scene.game->IsPaused());
     ASSERT_EQ(scene.ability()->AbilityCount(), 1);
     EXPECT_TRUE(app.IsShown("AbilityButton0"));

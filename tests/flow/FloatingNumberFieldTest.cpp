@@ -11,6 +11,7 @@
 #include "screens/battle/FloatingNumber.h"
 #include "screens/ui/Toaster.h"
 #include "screens/abilities/AbilityController.h"
+#include "support/SceneStart.h"
 #include "tools/SimGame.h"
 
 namespace bm {
@@ -22,13 +23,7 @@ class FloatingNumberFieldTest : public testing::Test {
 protected:
     FloatingNumberFieldTest() : session(Session::CreateInMemory(3)), scene(BuildGameScene(app.engine(), *session)) {
         app.RunFrames(2);
-        while (scene.game->GetWindowCount() > 0) scene.game->CloseWindow();
-        scene.game->ChooseClass(GameState::GameMode::STORY);
-        scene.game->CloseWindow();
-        scene.game->StartNewFight(GameState::PlayerClass::WARRIOR);
-        while (scene.game->GetWindowCount() > 0) scene.game->CloseWindow();
-        scene.game->EndPause();
-        app.RunFrames(1);
+        test::StartSceneFight(app, scene, GameState::GameMode::STORY, GameState::PlayerClass::WARRIOR);
     }
     FloatingNumber* Spawn(Vec2 canvasPos, const char* text = "-12",
                           FloatingNumber::TextSize size = FloatingNumber::TextSize::NORMAL) {
@@ -177,13 +172,7 @@ TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
     GameScene& scene = BuildGameScene(app.engine(), *session);
     app.RunFrames(2);
     GameController& game = *scene.game;
-    while (game.GetWindowCount() > 0) game.CloseWindow();
-    game.ChooseClass(GameState::GameMode::ULTIMATE);
-    game.CloseWindow();
-    game.StartNewFight(GameState::PlayerClass::CLERIC);
-    while (game.GetWindowCount() > 0) game.CloseWindow();
-    game.EndPause();
-    app.RunFrames(1);
+    test::StartSceneFight(app, scene, GameState::GameMode::ULTIMATE, GameState::PlayerClass::CLERIC);
     ASSERT_EQ(scene.ability()->AbilityCount(), 3);
     // The boss outlives the test, so the numbers never stop.
     scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;

@@ -26,6 +26,7 @@
 #include "screens/items/ShopItemController.h"
 #include "screens/items/ShopPanel.h"
 #include "screens/ui/PopupDialog.h"
+#include "support/SceneStart.h"
 
 namespace bm {
 namespace {
@@ -52,15 +53,10 @@ protected:
     }
     // The game started again on the same device: a new session on a copy of the store.
     void Restart() {
-        SessionServices s;
-        s.random = std::make_unique<SeededRandom>(3);
-        s.clock = std::make_unique<FixedClock>();
-        s.store = std::make_unique<MemoryStore>(store());
-        s.log = std::make_unique<MemoryLog>();
-        s.deviceId = "test-device";
+        auto next = test::SessionOnStore(store(), 3);
         scene = nullptr;
         app.reset();
-        session = std::make_unique<Session>(std::move(s));
+        session = std::move(next);
         Start();
     }
     MemoryStore& store() { return static_cast<MemoryStore&>(session->store()); }

@@ -10,19 +10,12 @@
 #include "platform/PreferenceStore.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
+#include "support/SceneStart.h"
 
 namespace bm {
 namespace {
 
-std::unique_ptr<Session> SessionOnStore(const MemoryStore& store) {
-    SessionServices s;
-    s.random = std::make_unique<SeededRandom>(1);
-    s.clock = std::make_unique<FixedClock>();
-    s.store = std::make_unique<MemoryStore>(store);
-    s.log = std::make_unique<MemoryLog>();
-    s.deviceId = "test-device";
-    return std::make_unique<Session>(std::move(s));
-}
+using test::SessionOnStore;
 
 TEST(QuitSaveTest, AFightClosedMidwayResumesWithTheHealthItHad) {
     std::unique_ptr<Session> session = SessionOnStore(MemoryStore{});
@@ -32,10 +25,7 @@ TEST(QuitSaveTest, AFightClosedMidwayResumesWithTheHealthItHad) {
         headless::HeadlessApp app;
         GameScene& scene = BuildGameScene(app.engine(), *session);
         app.RunFrames(2);
-        while (scene.game->GetWindowCount() > 0) scene.game->CloseWindow();
-        session->state.gameMode = GameState::GameMode::STORY;
-        scene.game->StartNewFight(GameState::PlayerClass::WARRIOR);
-        scene.game->EndPause();
+        test::StartSceneFight(app, scene, GameState::GameMode::STORY, GameState::PlayerClass::WARRIOR);
         GameState& gs = session->state;
         gs.stageNum = 3;
         gs.health = gs.max_health / 4;

@@ -114,6 +114,16 @@ protected:
         gs().crit_chance = 0;
     }
 
+    // A Warrior's attempt resumed in front of the mode's last monster, which one tap kills.
+    void KillTheLastMonster(const FinalBoss& c) {
+        stats().stats[size_t(PC::WARRIOR)].max_stage_completed = c.campaignDone ? 10 : 0;
+        FlushGameStatistics(*g.session);
+        Resume(c.mode, PC::WARRIOR, c.stage, c.wave, 1, c.bossKills);
+        EndPause();
+        Overpower();
+        TapMonster();
+    }
+
     int AbilityButtons() {
         int n = 0;
         while (app().engine().Find("AbilityButton" + std::to_string(n))) ++n;
@@ -162,12 +172,7 @@ TEST_F(RestartTest, RevivalAfterARestartWithADeadPlayerHasTheAbilityBar) {
 TEST_F(RestartTest, EndOfModeDialogTimesOutIntoTheScoreScreen) {
     for (const FinalBoss& c : kFinalBosses) {
         SCOPED_TRACE(c.name);
-        stats().stats[size_t(PC::WARRIOR)].max_stage_completed = c.campaignDone ? 10 : 0;
-        FlushGameStatistics(*g.session);
-        Resume(c.mode, PC::WARRIOR, c.stage, c.wave, 1, c.bossKills);
-        EndPause();
-        Overpower();
-        TapMonster();
+        KillTheLastMonster(c);
         ASSERT_EQ(Title(), c.title);
         ASSERT_EQ(gs().boss_kills, c.bossKills + 1);
         const int64_t coins = gs().coins;
@@ -188,12 +193,7 @@ TEST_F(RestartTest, EndOfModeDialogTimesOutIntoTheScoreScreen) {
 TEST_F(RestartTest, RestartOnTheEndOfModeDialogPaysTheLastMonsterOnce) {
     for (const FinalBoss& c : kFinalBosses) {
         SCOPED_TRACE(c.name);
-        stats().stats[size_t(PC::WARRIOR)].max_stage_completed = c.campaignDone ? 10 : 0;
-        FlushGameStatistics(*g.session);
-        Resume(c.mode, PC::WARRIOR, c.stage, c.wave, 1, c.bossKills);
-        EndPause();
-        Overpower();
-        TapMonster();
+        KillTheLastMonster(c);
         ASSERT_EQ(Title(), c.title);
         const int64_t coins = gs().coins;
         const int64_t xp = gs().xp;

@@ -14,21 +14,12 @@
 #include "screens/ui/TextSize.h"
 #include "persistence/ComfortOptions.h"
 #include "platform/Log.h"
+#include "support/SceneStart.h"
 
 namespace bm {
 namespace {
 
-// A session whose store starts as a copy of another's: the game started again on the same
-// device.
-std::unique_ptr<Session> SessionOnStore(const MemoryStore& store) {
-    SessionServices s;
-    s.random = std::make_unique<SeededRandom>(1);
-    s.clock = std::make_unique<FixedClock>();
-    s.store = std::make_unique<MemoryStore>(store);
-    s.log = std::make_unique<MemoryLog>();
-    s.deviceId = "test-device";
-    return std::make_unique<Session>(std::move(s));
-}
+using test::SessionOnStore;
 
 class SettingsTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // again; then the bot playing attempts of two classes end to end, and its watchdog.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -214,6 +216,18 @@ public:
                                     options);
         app->RunFrames(2, options.frameTime);
     }
+    // A second bot on this run's game that only taps and steps it, with `afterFrame` run after
+    // every frame (a fault put into the game as it plays).
+    std::unique_ptr<Bot> BotBreaking(std::function<void()> afterFrame, const BotOptions& options) {
+        return std::make_unique<Bot>(app->engine(), *scene,
+                                     BotHands{[this](Vec2 p) { app->Tap(p); },
+                                              [this, afterFrame](float dt) {
+                                                  app->RunFrames(1, dt);
+                                                  afterFrame();
+                                              },
+                                              nullptr, nullptr, nullptr},
+                                     options);
+    }
     void Launch() {
         app.reset();
         app = std::make_unique<headless::HeadlessApp>();
@@ -373,15 +387,12 @@ TEST(WholeAttemptTest, BotReportsAFightWithoutItsAbilityBar) {
     BotOptions options;
     options.maxFightSeconds = 30.0;
     BotRun run(4, options);
-    Bot bot(run.app->engine(), *run.scene,
-            BotHands{[&run](Vec2 p) { run.app->Tap(p); },
-                     [&run](float dt) {
-                         run.app->RunFrames(1, dt);
-                         if (run.app->engine().time() > 15.0) run.scene->ability()->StopAbilities();
-                     },
-                     nullptr, nullptr},
-            options);
-    const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
+    const auto bot = run.BotBreaking(
+        [&run] {
+            if (run.app->engine().time() > 15.0) run.scene->ability()->StopAbilities();
+        },
+        options);
+    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_TRUE(r.failure.empty()) << r.failure;
     ASSERT_EQ(r.faults.size(), 1u) << Describe(r);
     EXPECT_EQ(r.faults[0].rfind("the ability bar shows 0 buttons instead of 1", 0), 0u) << r.faults[0];
@@ -393,18 +404,15 @@ TEST(WholeAttemptTest, BotReportsWrongTexts) {
     BotOptions options;
     options.maxFightSeconds = 30.0;
     BotRun run(4, options);
-    Bot bot(run.app->engine(), *run.scene,
-            BotHands{[&run](Vec2 p) { run.app->Tap(p); },
-                     [&run](float dt) {
-                         run.app->RunFrames(1, dt);
-                         // A broken display: the coin counter is stuck at zero, and the main menu
-                         // has a placeholder nobody filled.
-                         if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
-                         run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
-                     },
-                     nullptr, nullptr, nullptr},
-            options);
-    const AttemptReport r = bot.PlayAttempt(PC::WARRIOR, GM::STORY);
+    const auto bot = run.BotBreaking(
+        [&run] {
+            // A broken display: the coin counter is stuck at zero, and the main menu has a
+            // placeholder nobody filled.
+            if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
+            run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
+        },
+        options);
+    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
     EXPECT_TRUE(r.failure.empty()) << r.failure;
     EXPECT_TRUE(r.backToMenu);
     ASSERT_EQ(r.faults.size(), 2u);

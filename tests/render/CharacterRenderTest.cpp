@@ -16,25 +16,7 @@
 namespace bm {
 namespace {
 
-class CharacterRenderTest : public testing::Test {
-protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f, FrameInput{});
-    }
-    sdl::RgbaImage Render(const char* name) {
-        sdl::RgbaImage img = renderer.Render(engine);
-        if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/" + name + ".png");
-        return img;
-    }
-    int Near(const sdl::RgbaImage& img, const GameObject& o, Color c, int tol = 40) {
-        return test::CountNear(img, o.CanvasRect(), c, tol);
-    }
-
-    std::unique_ptr<Session> session = Session::CreateInMemory(1);
-    Engine engine;
-    MemoryLog log;
-    sdl::OffscreenRenderer renderer{GameAssets(), 360, 640, &log};
-};
+class CharacterRenderTest : public testing::Test, protected test::SceneRender {};
 
 TEST_F(CharacterRenderTest, GreenBoostsAndRedRequirements) {
     ASSERT_TRUE(renderer.ok());
@@ -72,7 +54,7 @@ TEST_F(CharacterRenderTest, GreenBoostsAndRedRequirements) {
     EXPECT_EQ(Near(abil, panel.abilityDescs[1]->gameObject(), red), 0);
     EXPECT_GT(Near(abil, panel.abilityDescs[2]->gameObject(), red), 20);
     EXPECT_GT(Near(abil, panel.abilityIcons[0]->gameObject(), Color::Hex(0x1E2235), 200), 0);
-    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("Unknown sprite"), std::string::npos) << line;
+    ExpectNoMissingSprites();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/Offscreen.h"
+#include "render/RenderSupport.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
 
@@ -17,34 +18,7 @@ namespace {
 
 // The game's own screens drawn offscreen with the game's art: every sprite they name exists
 // and the picture is far from blank.
-class GameSceneRenderTest : public testing::Test {
-protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f, FrameInput{});
-    }
-    sdl::RgbaImage Render(const char* name) {
-        sdl::RgbaImage img = renderer.Render(engine);
-        if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/" + name + ".png");
-        return img;
-    }
-    static size_t Colours(const sdl::RgbaImage& img) {
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
-            colours.insert(uint32_t(img.pixels[i]) << 16 | uint32_t(img.pixels[i + 1]) << 8 | img.pixels[i + 2]);
-        return colours.size();
-    }
-    void ExpectNoMissingSprites() {
-        for (const std::string& line : log.Lines()) {
-            EXPECT_EQ(line.find("Unknown sprite"), std::string::npos) << line;
-            EXPECT_EQ(line.find("cannot be drawn"), std::string::npos) << line;
-        }
-    }
-
-    std::unique_ptr<Session> session = Session::CreateInMemory(1);
-    Engine engine;
-    MemoryLog log;
-    sdl::OffscreenRenderer renderer{GameAssets(), 360, 640, &log};
-};
+class GameSceneRenderTest : public testing::Test, protected test::SceneRender {};
 
 TEST_F(GameSceneRenderTest, MainMenuClassMenuAndTheFight) {
     ASSERT_TRUE(renderer.ok());

@@ -22,16 +22,11 @@ namespace {
 // The preparation screen drawn with the game's art: four stone pictures, the USE buttons in the
 // accept colour, the one kind without stock priced in gem blue, "Ready" in place of a button.
 TEST(PrepRenderTest, StonesWithTheirButtonsAndPrices) {
-    auto session = Session::CreateInMemory(1);
-    Engine engine;
-    MemoryLog log;
-    sdl::OffscreenRenderer renderer{GameAssets(), 360, 640, &log};
-    ASSERT_TRUE(renderer.ok());
-    GameScene& scene = BuildGameScene(engine, *session);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f, FrameInput{});
-    };
-    frames(2);
+    test::SceneRender r;
+    ASSERT_TRUE(r.renderer.ok());
+    const auto& session = r.session;
+    GameScene& scene = BuildGameScene(r.engine, *session);
+    r.Frames(2);
     session->stats.stats[0].death_count = 1;
     session->stats.stones[2] = 0;
     session->stats.gems = 1234;
@@ -39,13 +34,12 @@ TEST(PrepRenderTest, StonesWithTheirButtonsAndPrices) {
     scene.game->ChooseClass(GameState::GameMode::STORY);
     scene.game->CloseWindow();
     scene.game->StartNewFight(GameState::PlayerClass::WARRIOR);
-    frames(2);
+    r.Frames(2);
     PrepPanel& prep = *scene.prep();
     ASSERT_EQ(scene.game->TopWindow(), &prep);
     prep.UseItem(3);
-    frames(10);
-    const sdl::RgbaImage img = renderer.Render(engine);
-    if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/prep.png");
+    r.Frames(10);
+    const sdl::RgbaImage img = r.Render("prep");
 
     const auto& e = prep.entries();
     ASSERT_EQ(e.size(), 4u);
@@ -58,25 +52,24 @@ TEST(PrepRenderTest, StonesWithTheirButtonsAndPrices) {
     EXPECT_EQ(test::CountNear(img, e[0]->price->gameObject().CanvasRect(), gem, 40), 0);
     EXPECT_FALSE(e[2]->buyButton->activeSelf());
     EXPECT_GT(test::CountNear(img, e[2]->status->gameObject().CanvasRect(), Color::Hex(0xA9A48F), 30), 20);
-    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("Unknown sprite"), std::string::npos) << line;
 
     // The stones dialog over it, with the four packs.
     prep.ItemClicked(1);
-    frames(30);
-    if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/prep_packs.png");
+    r.Frames(30);
+    r.Render("prep_packs");
     EXPECT_EQ(scene.game->TopWindow(), scene.game->stonesPopup);
 
     // The confirmation shows the stone and the gem price.
     scene.stonesPopup()->ButtonClicked(0);
-    frames(30);
-    if (const char* dir = std::getenv("BM_RENDER_DIR")) renderer.WritePng(engine, std::string(dir) + "/prep_confirm.png");
+    r.Frames(30);
     ASSERT_EQ(scene.game->TopWindow(), scene.popup());
-    const sdl::RgbaImage confirm = renderer.Render(engine);
+    const sdl::RgbaImage confirm = r.Render("prep_confirm");
     const GameObject* picture = scene.popup()->image;
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->activeInHierarchy());
     // The Stone of Riches is gold on the dark dialog.
     EXPECT_GT(test::CountNear(confirm, picture->CanvasRect(), Color::Hex(0xE0B03A), 60), 30);
+    r.ExpectNoMissingSprites();
 }
 
 }  // namespace

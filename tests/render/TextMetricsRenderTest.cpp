@@ -29,15 +29,38 @@ int InkBands(const sdl::RgbaImage& img, int minGap = 1) {
     return bands;
 }
 
-TEST(TextMetricsRenderTest, RunsOfTheRealFacesAndWrappedLinesAsDrawn) {
+// White body text on black, drawn at twice the canvas size (two pixels a unit), with the
+// backend's own metrics for the same screen.
+class TextMetricsRenderTest : public testing::Test {
+protected:
+    TextMetricsRenderTest() {
+        engine.screen.width = 720;
+        engine.screen.height = 1280;
+        GameObject& back = engine.ui().CreateChild("Back");
+        back.rect = RectTransform::Fill();
+        back.Add<Image>(colors::Black);
+    }
+    // A top-left aligned body text in its box, its lines spaced apart so that each shows as its
+    // own band of ink.
+    Text& Body(const RectTransform& box, std::string text) {
+        GameObject& o = engine.ui().CreateChild("Body");
+        o.rect = box;
+        Text& t = o.Add<Text>(std::move(text), 15.0f, colors::White);
+        t.align = HAlign::Left;
+        t.valign = VAlign::Top;
+        t.lineSpacing = 1.6f;
+        return t;
+    }
+
     MemoryLog log;
-    // The offscreen renderer starts SDL_ttf; twice the canvas size, two pixels a unit.
-    sdl::OffscreenRenderer renderer(AssetSource{}, 720, 1280, &log);
-    ASSERT_TRUE(renderer.ok());
+    // The offscreen renderer starts SDL_ttf.
+    sdl::OffscreenRenderer renderer{AssetSource{}, 720, 1280, &log};
     Engine engine;
-    engine.screen.width = 720;
-    engine.screen.height = 1280;
-    const sdl::SdlTextMetrics metrics(engine.screen, &log);
+    const sdl::SdlTextMetrics metrics{engine.screen, &log};
+};
+
+TEST_F(TextMetricsRenderTest, RunsOfTheRealFacesAndWrappedLinesAsDrawn) {
+    ASSERT_TRUE(renderer.ok());
 
     const Vec2 wide = metrics.Measure("WWWW", FontFace::Sans, 15.0f, false);
     const Vec2 narrow = metrics.Measure("iiii", FontFace::Sans, 15.0f, false);
@@ -50,17 +73,9 @@ TEST(TextMetricsRenderTest, RunsOfTheRealFacesAndWrappedLinesAsDrawn) {
     EXPECT_LT(wide.y, 15.0f * 1.5f);
 
     // A help paragraph at the help column's width: the lines drawn are the lines counted.
-    GameObject& back = engine.ui().CreateChild("Back");
-    back.rect = RectTransform::Fill();
-    back.Add<Image>(colors::Black);
-    GameObject& o = engine.ui().CreateChild("Body");
-    o.rect = RectTransform::At(20, 20, 312, 600);
-    Text& t = o.Add<Text>("Every tap or click on the monster is a hit, and automatic hits come on their own; the round "
-                          "buttons under your bars fire your class's abilities.\nKills bring experience and coins.",
-                          15.0f, colors::White);
-    t.align = HAlign::Left;
-    t.valign = VAlign::Top;
-    t.lineSpacing = 1.6f;  // room between the lines, so each shows as its own band
+    Text& t = Body(RectTransform::At(20, 20, 312, 600),
+                   "Every tap or click on the monster is a hit, and automatic hits come on their own; the round "
+                   "buttons under your bars fire your class's abilities.\nKills bring experience and coins.");
     engine.Step(1.0f / 60.0f, FrameInput{});
     const int lines = metrics.LineCount(t, 312.0f);
     EXPECT_GE(lines, 3);
@@ -72,23 +87,11 @@ TEST(TextMetricsRenderTest, RunsOfTheRealFacesAndWrappedLinesAsDrawn) {
 // Every paragraph of the help, wrapped at the help column's width and at a narrower one: the ink
 // stays inside its box (a line is broken where the whole line, not the sum of its words, no
 // longer fits), and the lines drawn are the lines the layout counted.
-TEST(TextMetricsRenderTest, WrappedLinesStayInsideTheirBox) {
-    MemoryLog log;
-    sdl::OffscreenRenderer renderer(AssetSource{}, 720, 1280, &log);
+TEST_F(TextMetricsRenderTest, WrappedLinesStayInsideTheirBox) {
     ASSERT_TRUE(renderer.ok());
-    Engine engine;
-    engine.screen.width = 720;
-    engine.screen.height = 1280;
-    const sdl::SdlTextMetrics metrics(engine.screen, &log);
-    GameObject& back = engine.ui().CreateChild("Back");
-    back.rect = RectTransform::Fill();
-    back.Add<Image>(colors::Black);
-    GameObject& o = engine.ui().CreateChild("Body");
     constexpr float kLeft = 20.0f;
-    Text& t = o.Add<Text>("", 15.0f, colors::White);
-    t.align = HAlign::Left;
-    t.valign = VAlign::Top;
-    t.lineSpacing = 1.6f;
+    Text& t = Body(RectTransform::At(kLeft, 4, 312, 632), "");
+    GameObject& o = t.gameObject();
     int paragraphs = 0;
     for (float width : {312.0f, 250.0f}) {
         o.rect = RectTransform::At(kLeft, 4, width, 632);
