@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/PlayerController.h"
@@ -32,6 +33,13 @@ void GameController::Create() {
 }
 
 void GameController::Update(float dt) {
+    if (restart_ && restartScene) {
+        // Every object of this scene goes at the end of the frame; the new scene takes over.
+        const Message m = *std::exchange(restart_, std::nullopt);
+        const auto restart = restartScene;
+        restart(m.title, m.text);
+        return;
+    }
     // The scene may still be under construction: the first frame waits for the loads.
     if (!started_ && created_) {
         started_ = true;
@@ -42,7 +50,9 @@ void GameController::Update(float dt) {
         engine().TakeKey(GameKey::Confirm);
     if (started_) HandleKeys();
     PollSaves(session_);
+    ShowStartMessage();
     ShowStoreNotice();
+    TakeDroppedFile();
     if (showFps && fps) {
         frameTime_ = frameTime_ * 0.9f + dt * 0.1f;
         fps->text = "FPS:" + std::to_string(int(std::nearbyint(1.0f / frameTime_)));
@@ -100,6 +110,31 @@ void GameController::ShowStoreNotice() {
     popup.SetDescription(*pendingNotice_);
     popup.SetButton(1, "OK", nullptr, "");
     pendingNotice_.reset();
+}
+
+void GameController::RestartGame(const std::string& title, const std::string& message) {
+    restart_ = Message{title, message};
+}
+
+void GameController::ShowMessageOnStart(const std::string& title, const std::string& message) {
+    startMessage_ = Message{title, message};
+}
+
+void GameController::ShowStartMessage() {
+    if (!startMessage_ || !mainPopup || !started_ || TopWindow() == mainPopup) return;
+    PopupDialog& popup = OpenMainPopup(startMessage_->title);
+    popup.SetDescription(startMessage_->text);
+    popup.SetButton(1, "OK", nullptr, "");
+    startMessage_.reset();
+}
+
+void GameController::TakeDroppedFile() {
+    const auto& dropped = engine().input().droppedFiles;
+    // Of several files dropped at once, the last one counts.
+    if (!dropped.empty()) droppedFile_ = dropped.back();
+    if (!droppedFile_ || !started_ || !onFileDropped || (mainPopup && TopWindow() == mainPopup)) return;
+    const std::string path = *std::exchange(droppedFile_, std::nullopt);
+    onFileDropped(path);
 }
 
 void GameController::RequestCloudCopy() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     Window* fightMenu = nullptr;
     // The settings screen, refreshed when a key changes an option it shows.
     Window* settings = nullptr;
+    // Builds every screen again on the save as it stands and shows the message over it (set
+    // by the scene builder; RestartGame calls it).
+    std::function<void(const std::string& title, const std::string& message)> restartScene;
+    // A file dropped on the window (a save to import); held while the main dialog is on top,
+    // so a chain of questions never loses its step.
+    std::function<void(const std::string& path)> onFileDropped;
     // The parts of the screen whose texts follow the larger-text option, and the parent of the
     // floating numbers, which size themselves.
     std::vector<GameObject*> textRoots;
@@ -73,6 +80,9 @@ public:
     void StartNewFight(GameState::PlayerClass pc) override;
     void CheckQuitGame(float delay) override;
     void ConfirmedQuitGame();
+    void RestartGame(const std::string& title, const std::string& message) override;
+    // A message in the main dialog once the first frame has decided what to show.
+    void ShowMessageOnStart(const std::string& title, const std::string& message);
     void LoadedFromCloud(const std::string& data);
     // Applies the comfort options to the running game: sound, text sizes.
     void ApplyComfort() override;
@@ -89,6 +99,9 @@ private:
     void FirstFrame();
     // Tells the player once when the store has stopped saving.
     void ShowStoreNotice();
+    // The message asked for at the start, and a dropped file, once no dialog is on top.
+    void ShowStartMessage();
+    void TakeDroppedFile();
     // Asks the games-service front for the class's cloud copy.
     void RequestCloudCopy();
     // The game keys of this frame that belong to the flow: mute, pause; and the lost focus.
@@ -99,6 +112,13 @@ private:
     float frameTime_ = 0.1f;
     std::vector<Window*> windowList_;
     std::optional<std::string> pendingNotice_;
+    struct Message {
+        std::string title;
+        std::string text;
+    };
+    std::optional<Message> restart_;
+    std::optional<Message> startMessage_;
+    std::optional<std::string> droppedFile_;
     bool created_ = false;
     bool started_ = false;
     AdvertsHook noAdverts_;

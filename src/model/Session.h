@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/SaveFolder.h"
 #include "model/GameStatistics.h"
 
 namespace bm {
@@ -27,6 +28,8 @@ struct SessionServices {
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<Log> log;
     std::unique_ptr<GamesService> games;
+    // Where exported copies of the save are written; none where the device keeps no files.
+    std::unique_ptr<SaveFolder> exports;
     // Per-installation identifier text; never shown or logged.
     std::string deviceId;
 };
@@ -48,6 +51,8 @@ public:
     Log& log() { return *services_.log; }
     GamesService& games() { return *services_.games; }
     const std::string& deviceId() const { return services_.deviceId; }
+    // Null where the device keeps no files of the game's own.
+    SaveFolder* exports() const { return services_.exports.get(); }
 
     // Replaces the random source (tests script critical hits, chests and blocks this way).
     void SetRandom(std::unique_ptr<Random> random) { services_.random = std::move(random); }

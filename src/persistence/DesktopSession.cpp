@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "persistence/DeviceIdentity.h"
@@ -76,7 +79,84 @@ std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& optio
     s.random = std::make_unique<SeededRandom>(seed);
     // No installer on the desktop, so the front finds no service and stays quiet.
     s.games = std::make_unique<SocialAPI>(std::make_unique<NullGamesService>(), std::make_unique<NoInstallerQuery>());
+    s.exports = std::make_unique<DiskFolder>(ExportsDir(dir));
     return std::make_unique<Session>(std::move(s));
+}
+
+std::filesystem::path ExportsDir(const std::filesystem::path& dataDir) { return dataDir / "exports"; }
+
+std::optional<std::string> DiskFolder::Write(const std::string& name, std::string_view text, std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const fs::path file = dir_ / name;
+    const fs::path temp = file.string() + ".new";
+    auto failed = [&](const std::string& reason) -> std::optional<std::string> {
+        if (why) *why = reason;
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return std::nullopt;
+    };
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return failed("cannot write in " + dir_.string() + " (" + std::strerror(errno) + ")");
+        out.write(text.data(), std::streamsize(text.size()));
+        out.flush();
+        if (!out) return failed("cannot write " + temp.string() + " (" + std::strerror(errno) + ")");
+    }
+    // Made durable before it takes its name.
+    if (const int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) return failed("cannot write " + temp.string() + " (" + std::strerror(errno) + ")");
+    }
+    fs::rename(temp, file, ec);
+    if (ec) return failed("cannot write " + file.string() + " (" + ec.message() + ")");
+    return fs::absolute(file, ec).string();
+}
+
+std::optional<std::string> DiskFolder::Newest(std::string_view prefix) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::optional<fs::path> best;
+    fs::file_time_type bestTime{};
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.ends_with(".new")) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        const fs::file_time_type t = it->last_write_time(e2);
+        if (e2) continue;
+        // The newest, and of two written in the same instant the later name (names hold the time).
+        if (!best || t > bestTime || (t == bestTime && it->path().filename() > best->filename())) {
+            best = it->path();
+            bestTime = t;
+        }
+    }
+    if (!best) return std::nullopt;
+    return fs::absolute(*best, ec).string();
+}
+
+std::optional<std::string> DiskFolder::Read(const std::string& path, size_t maxBytes, std::string* why) const {
+    namespace fs = std::filesystem;
+    auto failed = [why](const std::string& reason) -> std::optional<std::string> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return failed(path + " is not a file");
+    const auto size = fs::file_size(path, ec);
+    if (ec) return failed("cannot read " + path + " (" + ec.message() + ")");
+    if (size > maxBytes) return failed(path + " is far too long to be a save");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failed("cannot read " + path + " (" + std::strerror(errno) + ")");
+    std::string text;
+    text.resize(maxBytes + 1);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (in.bad()) return failed("cannot read " + path);
+    if (text.size() > maxBytes) return failed(path + " is far too long to be a save");
+    return text;
 }
 
 }  // namespace bm

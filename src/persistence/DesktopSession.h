@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "model/Session.h"
+#include "platform/SaveFolder.h"
 
 namespace bm {
 
@@ -40,6 +41,23 @@ public:
 // One copy per data folder: an exclusive lock (flock) on the folder, held while the object
 // lives. Null when the folder cannot be made (then there is nothing to share).
 std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dir);
+
+// A folder on disk. A file is written whole under a temporary name that then takes its own,
+// so a crash never leaves half a save in it.
+class DiskFolder : public SaveFolder {
+public:
+    explicit DiskFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    std::optional<std::string> Write(const std::string& name, std::string_view text, std::string* why) override;
+    std::optional<std::string> Newest(std::string_view prefix) const override;
+    std::optional<std::string> Read(const std::string& path, size_t maxBytes, std::string* why) const override;
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// The folder of exported saves inside a data folder.
+std::filesystem::path ExportsDir(const std::filesystem::path& dataDir);
 
 // The session on the data folder; raises DataFolderInUse when another copy holds the folder.
 std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options = {});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Clipboard.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -72,6 +73,11 @@ public:
     static constexpr std::string_view kUnknownOperation = "Unknown operation";
     // Logs that line, through the log or, without one, on standard error.
     void ReportUnknownOperation(const GameObject& target, std::string_view op);
+
+    // The system's clipboard; until a backend gives its own, one in memory.
+    Clipboard& clipboard() { return clipboard_ ? *clipboard_ : memoryClipboard_; }
+    // The backend's clipboard; it must outlive the engine's use of it (null: the memory one).
+    void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -134,6 +140,8 @@ private:
     ConsoleLog console_;
     FixedAdvanceMetrics fixedMetrics_;
     const TextMetrics* metrics_ = nullptr;
+    MemoryClipboard memoryClipboard_;
+    Clipboard* clipboard_ = nullptr;
     double time_ = 0.0;
     float dt_ = 0.0f;
     long frames_ = 0;

@@ -1,6 +1,7 @@
 // One frame's input as the backend hands it to the engine, in canvas units.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -39,6 +40,8 @@ struct FrameInput {
     bool tapHeld = false;
     // The window lost the keyboard focus this frame (another window took it, or it was hidden).
     bool focusLost = false;
+    // Files dropped on the window this frame, by their full paths, in order.
+    std::vector<std::string> droppedFiles;
     bool Pressed(GameKey key) const {
         for (GameKey k : keys)
             if (k == key) return true;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "platform/Input.h"
 
@@ -39,6 +41,8 @@ public:
     // How many of the tap keys are held down now.
     void SetTapKeysHeld(int count) { tapKeys_ = count < 0 ? 0 : count; }
     int tapKeysHeld() const { return tapKeys_; }
+    // A file was dropped on the window.
+    void FileDropped(std::string path) { frame_.droppedFiles.push_back(std::move(path)); }
     // The window lost the focus (or the page was hidden): keys held down count as released.
     void FocusLost() {
         frame_.focusLost = true;
@@ -51,7 +55,7 @@ public:
     // Something came since the last frame was taken.
     bool hasNews() const {
         return !frame_.touches.empty() || frame_.backPressed || frame_.wheel != 0.0f || !frame_.keys.empty() ||
-               frame_.focusLost;
+               frame_.focusLost || !frame_.droppedFiles.empty();
     }
     // Where the mouse was last (what the wheel scrolls).
     Vec2 pointer() const { return pointer_; }

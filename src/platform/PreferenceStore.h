@@ -109,6 +109,11 @@ public:
     void DeleteKey(const std::string& key) override;
 
     std::optional<std::string> TakeNotice() override { return std::exchange(notice, std::nullopt); }
+    // Nothing waits here: what is left is committed now, or stays left while saves fail.
+    bool FlushPending(int waitMs) override {
+        (void)waitMs;
+        return changed_.empty() || Commit();
+    }
 
     int SaveCount() const { return saves_; }
     // A notice for the player the next TakeNotice() hands out (tests of the game's handling).

@@ -361,6 +361,21 @@ GameSceneLoad::GameSceneLoad(Engine& engine, Session& session) : engine_(engine)
         scene_->game->Create();
         GameScene* s = scene_;
         engine_.idlePredicate = [s] { return s->IsIdle(); };
+        // Starting again: this scene's objects go at the end of the frame and a fresh scene on
+        // the same session takes over at once, as the next launch would.
+        Engine* eng = &engine_;
+        Session* ses = &session_;
+        s->game->restartScene = [eng, ses, s](const std::string& title, const std::string& message) {
+            for (const Ref<GameObject>& root : s->roots)
+                if (root) eng->Destroy(root.get());
+            eng->idlePredicate = nullptr;
+            GameScene& fresh = BuildGameScene(*eng, *ses);
+            if (!message.empty()) fresh.game->ShowMessageOnStart(title, message);
+        };
+        if (s->settings) {
+            SettingsPanel* settings = s->settings;
+            s->game->onFileDropped = [settings](const std::string& path) { settings->ImportFile(path); };
+        }
     });
 }
 
@@ -479,7 +494,9 @@ void GameSceneLoad::Advance() {
     for (GameObject* root : {&engine_.world(), &engine_.ui()}) {
         const auto& old = root == &engine_.world() ? world : ui;
         for (auto& ch : root->children()) {
-            if (!ch->activeSelf() || std::find(old.begin(), old.end(), ch) != old.end()) continue;
+            if (std::find(old.begin(), old.end(), ch) != old.end()) continue;
+            if (scene_) scene_->roots.emplace_back(ch.get());
+            if (!ch->activeSelf()) continue;
             ch->SetActive(false);
             held_.push_back(ch.get());
         }

@@ -71,6 +71,9 @@ public:
     FightMenu fightMenu;
     ItemSprites* itemSprites = nullptr;
     std::vector<Toaster*> toasters;
+    // Every object the scene put at the top of the world and the interface: they go together
+    // when the game starts again on another save.
+    std::vector<Ref<GameObject>> roots;
     // True while nothing on screen moves, so the window may sleep until input comes.
     bool IsIdle() const;
 

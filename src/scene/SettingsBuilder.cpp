@@ -97,7 +97,23 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     Toggle& focus = MakeTickRow(c, "FocusPauseToggle", 166, "Pause when the window is left");
     Toggle& mute = MakeTickRow(c, "MuteToggle", 208, "Mute all sound");
 
-    constexpr float keysY = comfortY + 262.0f + 8.0f;
+    // The whole save, out and in.
+    constexpr float saveY = comfortY + 262.0f + 8.0f;
+    constexpr float saveH = 160.0f;
+    Image& saveBox = MakePanel(contents, "SaveBox", RectTransform::At(kBoxX, saveY, kBoxW, saveH));
+    GameObject& sv = saveBox.gameObject();
+    MakeText(sv, "SaveHeading", RectTransform::At(kRowX, 10, 200, 30), "Save", section);
+    TextStyle saveStyle = Body(14, HAlign::Left);
+    saveStyle.valign = VAlign::Top;
+    MakeText(sv, "SaveInfo", RectTransform::At(kRowX, 44, kRowW, 44),
+             "Your whole save as one text, to keep or to take to another computer.", saveStyle);
+    constexpr float buttonW = (kRowW - 12.0f) / 2.0f;
+    Button& exportButton = MakeButton(sv, "ExportSaveButton", RectTransform::At(kRowX, 94, buttonW, kRowH + 4), "Export",
+                                      ButtonStyle::Neutral);
+    Button& importButton = MakeButton(sv, "ImportSaveButton", RectTransform::At(kRowX + buttonW + 12.0f, 94, buttonW, kRowH + 4),
+                                      "Import", ButtonStyle::Neutral);
+
+    constexpr float keysY = saveY + saveH + 8.0f;
     constexpr float keysH = 174.0f;
     Image& keysBox = MakePanel(contents, "KeysBox", RectTransform::At(kBoxX, keysY, kBoxW, keysH));
     GameObject& k = keysBox.gameObject();
@@ -130,6 +146,8 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     SettingsPanel* s = &settings;
     slider.onValueChanged.push_back([s](float) { s->SaveSettings(); });
     for (Toggle* t : {&buy, &sell, &counters}) t->onValueChanged.push_back([s](bool) { s->SaveSettings(); });
+    exportButton.AddListener([s] { s->ExportSaveText(); });
+    importButton.AddListener([s] { s->OpenImport(); });
     for (Toggle* t : {&flashing, &numbers, &larger, &focus, &mute})
         t->onValueChanged.push_back([s](bool) { s->SaveComfort(); });
     panel.SetActive(false);

@@ -330,7 +330,9 @@ TEST(SaveExportTest, TheWholeSaveMovesAsOneTextAndABadTextChangesNothing) {
     const struct { std::string text; const char* why; } bad[] = {
         {"", "not a Brawlmora save"},
         {"hello\nworld\nagain", "not a Brawlmora save"},
-        {std::string(text).replace(text.find("save 1"), 6, "save 9"), "another version"},
+        {std::string(text).replace(text.find("save 1"), 6, "save 9"), "newer version of the game (save version 9)"},
+        {std::string(text).replace(text.find("save 1"), 6, "save 0"), "another version"},
+        {std::string(text) + std::string(MAX_EXPORT_CHARS, ' '), "far too long"},
         {std::string(text).replace(text.size() - 5, 1, "0"), "checksum"},
     };
     for (const auto& b : bad) {

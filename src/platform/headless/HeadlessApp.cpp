@@ -26,7 +26,10 @@ int RecordingAudio::Count(const std::string& clip) const {
     return n;
 }
 
-HeadlessApp::HeadlessApp(Log* log) : engine_(nullptr, log), audio_(&engine_) { engine_.SetAudio(&audio_); }
+HeadlessApp::HeadlessApp(Log* log) : engine_(nullptr, log), audio_(&engine_) {
+    engine_.SetAudio(&audio_);
+    engine_.SetClipboard(&clipboard_);
+}
 
 void HeadlessApp::Tap(Vec2 canvasPos) {
     // One press and its release in the same frame; touch ids are unique per tap.
@@ -58,6 +61,8 @@ void HeadlessApp::HoldTapKey(bool held) {
     if (held && !tapHeld_) pending_.keys.push_back(GameKey::Tap);
     tapHeld_ = held;
 }
+
+void HeadlessApp::DropFile(std::string path) { pending_.droppedFiles.push_back(std::move(path)); }
 
 void HeadlessApp::LoseFocus() {
     pending_.focusLost = true;

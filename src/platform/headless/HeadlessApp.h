@@ -49,6 +49,8 @@ public:
     explicit HeadlessApp(Log* log = nullptr);
     Engine& engine() { return engine_; }
     RecordingAudio& audio() { return audio_; }
+    // The clipboard the game uses here (in memory: tests put texts on it and read them).
+    MemoryClipboard& clipboard() { return clipboard_; }
 
     // Input for the next frame.
     void Tap(Vec2 canvasPos);
@@ -65,6 +67,8 @@ public:
     void HoldTapKey(bool held);
     // The window loses the focus in the next frame.
     void LoseFocus();
+    // A file dropped on the window in the next frame.
+    void DropFile(std::string path);
     void TouchDown(int id, Vec2 pos);
     void TouchMove(int id, Vec2 pos);
     void TouchUp(int id, Vec2 pos);
@@ -83,6 +87,7 @@ public:
 private:
     Engine engine_;
     RecordingAudio audio_;
+    MemoryClipboard clipboard_;
     FrameInput pending_;
     bool tapHeld_ = false;
 };

@@ -54,9 +54,34 @@ bool TakeHangup() {
 }
 }  // namespace
 
+// The desktop's clipboard, through SDL (the video system must be running).
+class SdlClipboard : public Clipboard {
+public:
+    explicit SdlClipboard(Log* log) : log_(log) {}
+    bool SetText(std::string_view text) override {
+        if (SDL_SetClipboardText(std::string(text).c_str()) == 0) return true;
+        if (log_) log_->Write(std::string("Cannot put the text on the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    void RequestText(TextReady ready) override {
+        std::optional<std::string> text;
+        if (SDL_HasClipboardText()) {
+            if (char* t = SDL_GetClipboardText()) {
+                if (*t) text = std::string(t);
+                SDL_free(t);
+            }
+        }
+        if (ready) ready(std::move(text));
+    }
+
+private:
+    Log* log_;
+};
+
 struct SdlApp::Impl {
-    Impl(const AssetSource& a, Log* l) : assets(a), log(l), engine(nullptr, l) {}
+    Impl(const AssetSource& a, Log* l) : assets(a), log(l), engine(nullptr, l), clipboard(l) {}
     ~Impl() {
+        engine.SetClipboard(nullptr);
         CloseWindow();
         audio.reset();
         // The metrics' fonts close before SDL_ttf stops.
@@ -90,6 +115,7 @@ struct SdlApp::Impl {
     AssetSource assets;
     Log* log;
     Engine engine;
+    SdlClipboard clipboard;
     std::unique_ptr<MixerAudio> audio;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -175,6 +201,7 @@ bool SdlApp::Open(const WindowOptions& options) {
         return false;
     }
     m.video = true;
+    m.engine.SetClipboard(&m.clipboard);
     if (TTF_Init() != 0) {
         if (m.log) m.log->Write(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
     } else {
@@ -406,6 +433,12 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
         input.Pointer(PointerEvent{action, PointerEvent::Source::Touch, int64_t(e.tfinger.fingerId), pos});
         break;
     }
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            input.FileDropped(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
     default:
         break;
     }

@@ -38,5 +38,12 @@ char* bmw_store_entry(int index, int what);
 int bmw_store_set(const char* name, const char* value);
 int bmw_store_remove(const char* name);
 char* bmw_random_hex();
+// The clipboard: write starts a write (0: the page has no clipboard); read starts a read (0: it
+// cannot); state is 0 while the read is under way, 1 with a text, 2 when it failed; take hands
+// the text over (malloc'd, or null) and ends the read.
+int bmw_clipboard_write(const char* text);
+int bmw_clipboard_read();
+int bmw_clipboard_state();
+char* bmw_clipboard_take();
 void bmw_closed();
 }

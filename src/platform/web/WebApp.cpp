@@ -23,7 +23,10 @@ EM_BOOL OnAnimationFrame(double time, void* user) { return static_cast<WebApp*>(
 WebApp::WebApp(const AssetSource& assets, Log* log)
     : assets_(assets), log_(log), engine_(nullptr, log), renderer_(assets, log), metrics_(engine_.screen, renderer_.fonts()) {}
 
-WebApp::~WebApp() { engine_.SetTextMetrics(nullptr); }
+WebApp::~WebApp() {
+    engine_.SetTextMetrics(nullptr);
+    engine_.SetClipboard(nullptr);
+}
 
 bool WebApp::Open() {
     if (!bmw_attach(this)) {
@@ -41,6 +44,7 @@ bool WebApp::Open() {
     height_ = engine_.screen.height = size.h;
     density_ = engine_.screen.density = size.density;
     engine_.SetTextMetrics(&metrics_);
+    engine_.SetClipboard(&clipboard_);
     return true;
 }
 
@@ -93,6 +97,7 @@ bool WebApp::Frame(double nowMs) {
     engine_.screen.width = width_;
     engine_.screen.height = height_;
     engine_.screen.density = density_;
+    clipboard_.Poll();
     engine_.Step(dt, in);
     if (engine_.quitRequested()) {
         quit_ = true;

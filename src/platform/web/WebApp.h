@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/InputCollector.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebClipboard.h"
 #include "platform/web/WebRenderer.h"
 
 namespace bm {
@@ -64,6 +65,7 @@ private:
     WebRenderer renderer_;
     WebTextMetrics metrics_;
     WebAudio audio_;
+    WebClipboard clipboard_;
     InputCollector input_;
     bool audioOpen_ = false;
     bool quit_ = false;

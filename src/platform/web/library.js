@@ -653,6 +653,50 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(s);
   },
 
+  // The clipboard, which answers asynchronously; a read's answer waits in BMW.clipRead.
+  bmw_clipboard_write__deps: ['$BMW'],
+  bmw_clipboard_write: function (text) {
+    var c = navigator.clipboard;
+    if (!c || !c.writeText) return 0;
+    var t = UTF8ToString(text);
+    c.writeText(t).catch(function (e) {
+      console.log('Cannot put the text on the clipboard: ' + e);
+    });
+    return 1;
+  },
+  bmw_clipboard_read__deps: ['$BMW'],
+  bmw_clipboard_read: function () {
+    var c = navigator.clipboard;
+    if (!c || !c.readText) return 0;
+    var read = { state: 0, text: null };
+    BMW.clipReads = BMW.clipReads || [];
+    BMW.clipReads.push(read);
+    c.readText().then(
+      function (t) {
+        read.state = 1;
+        read.text = t;
+        BMW.loaded = true;
+      },
+      function (e) {
+        console.log('Cannot read the clipboard: ' + e);
+        read.state = 2;
+        BMW.loaded = true;
+      }
+    );
+    return 1;
+  },
+  bmw_clipboard_state__deps: ['$BMW'],
+  bmw_clipboard_state: function () {
+    var reads = BMW.clipReads || [];
+    return reads.length ? reads[0].state : 2;
+  },
+  bmw_clipboard_take__deps: ['$BMW'],
+  bmw_clipboard_take: function () {
+    var reads = BMW.clipReads || [];
+    var read = reads.shift();
+    return read && read.state === 1 && read.text !== null ? allocateUTF8(read.text) : 0;
+  },
+
   // The page's own notice when the game closes (the Quit button).
   bmw_closed: function () {
     if (window.brawlmoraClosed) window.brawlmoraClosed();

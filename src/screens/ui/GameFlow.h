@@ -63,6 +63,11 @@ public:
     virtual void StartNewFight(GameState::PlayerClass pc) = 0;
     virtual void CheckQuitGame(float delay) = 0;
 
+    // Starts the game again on the save as it stands, as a new launch would (the main menu, or
+    // the save's attempt in progress), and then shows the message in the main dialog. Done at
+    // the start of the next frame: whatever asks for it finishes its own step first.
+    virtual void RestartGame(const std::string& title, const std::string& message) = 0;
+
     // Applies the comfort options (sound, text sizes) to the running game at once.
     virtual void ApplyComfort() = 0;
 

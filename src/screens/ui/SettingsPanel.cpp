@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "screens/abilities/AbilityController.h"
 #include "screens/ui/GameFlow.h"
 #include "model/Session.h"
 #include "persistence/ComfortOptions.h"
 #include "persistence/SaveData.h"
+#include "persistence/SaveExport.h"
+#include "platform/Engine.h"
+#include "screens/ui/PopupDialog.h"
 
 namespace bm {
 
@@ -87,6 +91,165 @@ void SettingsPanel::SaveComfort() {
     if (mute) comfort.mute = mute->isOn;
     SaveComfortOptions(session);
     game->ApplyComfort();
+}
+
+}  // namespace bm
+
+namespace bm {
+
+namespace {
+// A path broken after its slashes into lines of at most `width` characters, so a dialog shows
+// it whole (it wraps only at spaces).
+std::string BreakPath(const std::string& path, size_t width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start + 1);
+        end = end == std::string::npos ? path.size() : end;
+        const std::string part = path.substr(start, end - start);
+        if (!line.empty() && line.size() + part.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += part;
+        start = end;
+    }
+    return out + line;
+}
+constexpr size_t kPathWidth = 34;
+}  // namespace
+
+void SettingsPanel::Awake() {
+    RegisterOp(OP_IMPORT_FROM_CLIPBOARD, [this] { ImportFromClipboard(); });
+    RegisterOp(OP_IMPORT_NEWEST_FILE, [this] { ImportNewestFile(); });
+    RegisterOp(OP_CONFIRMED_IMPORT, [this] { ConfirmedImport(); });
+}
+
+void SettingsPanel::ShowMessage(const std::string& title, const std::string& text) {
+    if (!game) return;
+    PopupDialog& popup = game->OpenMainPopup(title);
+    popup.SetDescription(text);
+    popup.SetButton(1, "OK", nullptr, "");
+}
+
+std::optional<std::string> SettingsPanel::NewestExport() const {
+    if (!game || !game->session().exports()) return std::nullopt;
+    return game->session().exports()->Newest(EXPORT_FILE_PREFIX);
+}
+
+void SettingsPanel::ExportSaveText() {
+    if (!game) return;
+    Session& session = game->session();
+    const std::string text = ExportSave(session);
+    const bool copied = engine().clipboard().SetText(text);
+    std::optional<std::string> file;
+    std::string why;
+    if (SaveFolder* folder = session.exports()) {
+        file = folder->Write(ExportFileName(session.clock()), text, &why);
+        if (!file) session.log().Write("Save export: " + why);
+    }
+    if (!copied && !file) {
+        ShowMessage("Save not exported", why.empty() ? "The clipboard cannot be used here, so the save was not exported."
+                                                     : "The clipboard cannot be used, and the file could not be written: " +
+                                                           why + ".");
+        return;
+    }
+    std::string message;
+    if (copied && file)
+        message = "Your whole save was copied to the clipboard and written to the file\n" + BreakPath(*file, kPathWidth);
+    else if (copied)
+        message = "Your whole save was copied to the clipboard." +
+                  (why.empty() ? std::string() : "\nIt could not be written to a file: " + why + ".");
+    else
+        message = "The clipboard cannot be used. Your whole save was written to the file\n" + BreakPath(*file, kPathWidth);
+    ShowMessage("Save exported", message);
+}
+
+void SettingsPanel::OpenImport() {
+    if (!game) return;
+    pendingImport_.reset();
+    PopupDialog& popup = game->OpenMainPopup("Import a save");
+    std::string text = "Load a save exported from Brawlmora: copy its text to the clipboard, or take a file.";
+    const std::optional<std::string> newest = NewestExport();
+    if (newest) {
+        const size_t slash = newest->find_last_of('/');
+        text += "\nThe newest exported file is " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    }
+    if (game->session().exports()) text += "\nYou can also drop a save file on the window.";
+    popup.SetDescription(text);
+    popup.SetButton(0, "Cancel", nullptr, "");
+    if (newest) popup.SetButton(1, "Newest file", &gameObject(), OP_IMPORT_NEWEST_FILE);
+    popup.SetButton(2, "Clipboard", &gameObject(), OP_IMPORT_FROM_CLIPBOARD);
+}
+
+void SettingsPanel::ImportFromClipboard() {
+    // The answer may come in a later frame; a panel gone by then hears nothing.
+    engine().clipboard().RequestText([panel = Ref<SettingsPanel>(this)](std::optional<std::string> text) {
+        if (!panel) return;
+        if (!text) {
+            panel->ShowMessage("Save not loaded", "The clipboard holds no text (or the game may not read it). Copy the "
+                                                  "save's whole text first.");
+            return;
+        }
+        panel->OfferImport(*text, "the clipboard");
+    });
+}
+
+void SettingsPanel::ImportNewestFile() {
+    const std::optional<std::string> newest = NewestExport();
+    if (!newest) {
+        ShowMessage("Save not loaded", "There is no exported save file.");
+        return;
+    }
+    ImportFile(*newest);
+}
+
+void SettingsPanel::ImportFile(const std::string& path) {
+    if (!game) return;
+    SaveFolder* folder = game->session().exports();
+    std::string why = "files cannot be read here";
+    const std::optional<std::string> text = folder ? folder->Read(path, MAX_EXPORT_CHARS, &why) : std::nullopt;
+    if (!text) {
+        game->session().log().Write("Save import: " + why);
+        ShowMessage("Save not loaded", "The file cannot be read: " + BreakPath(why, kPathWidth) + ".");
+        return;
+    }
+    OfferImport(*text, "the file");
+}
+
+void SettingsPanel::OfferImport(const std::string& text, const std::string& from) {
+    if (!game) return;
+    SaveCheck check = CheckSaveText(text);
+    if (!check.save) {
+        game->session().log().Write("Save import from " + from + ": " + check.message);
+        pendingImport_.reset();
+        ShowMessage("Save not loaded", check.message + " Nothing was changed.");
+        return;
+    }
+    Session& session = game->session();
+    const GameState& state = session.state;
+    std::string text2 = "Your save: " + SummarizeSave(session).Text() + "\nThe imported save: " + check.save->summary.Text() +
+                        "\n\nYour whole save is replaced: every class's rank and items, the gems, potions and stones, "
+                        "and the statistics. It is kept among the backups.";
+    if (state.gameMode != GameState::GameMode::NONE && state.playerClass != GameState::PlayerClass::NONE && state.level >= 1)
+        text2 += "\nThe attempt in progress is kept with it, and ends here.";
+    pendingImport_ = std::move(*check.save);
+    PopupDialog& popup = game->OpenMainPopup("Replace your save?");
+    popup.SetDescription(text2);
+    popup.SetButton(0, "Cancel", nullptr, "");
+    popup.SetButton(2, "Replace", &gameObject(), OP_CONFIRMED_IMPORT);
+}
+
+void SettingsPanel::ConfirmedImport() {
+    if (!game || !pendingImport_) return;
+    const CheckedSave save = std::move(*std::exchange(pendingImport_, std::nullopt));
+    const ImportResult result = ReplaceSave(game->session(), save);
+    game->session().log().Write("Save import: " + result.message);
+    if (!result.ok) {
+        ShowMessage("Save not replaced", result.message);
+        return;
+    }
+    game->RestartGame("Save imported", result.message);
 }
 
 }  // namespace bm

@@ -2,13 +2,22 @@
 // the ability bar shows its counters, the comfort options (flashing, damage numbers, larger
 // text, pause on leaving the window, mute), the keys, and the player state's debug text when
 // there is any. Every change is saved at once and takes effect at once.
+//
+// It also moves the whole save: Export copies it as one text to the clipboard and writes it to
+// a file of the exports folder; Import takes such a text from the clipboard, from the newest
+// exported file or from a file dropped on the window, says why a text does not load, and asks
+// before it replaces anything (the replaced save goes to the backups, and the game starts
+// again on the imported one).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Object.h"
 #include "screens/ui/Window.h"
 #include "platform/Ui.h"
+#include "persistence/SaveExport.h"
 
 namespace bm {
 
@@ -19,6 +28,12 @@ std::string_view KeysSummaryText();
 
 class SettingsPanel : public Window {
 public:
+    // The import dialog's choices and the confirmation's "Replace".
+    static constexpr const char* OP_IMPORT_FROM_CLIPBOARD = "ImportFromClipboard";
+    static constexpr const char* OP_IMPORT_NEWEST_FILE = "ImportNewestFile";
+    static constexpr const char* OP_CONFIRMED_IMPORT = "ConfirmedImport";
+
+    void Awake() override;
     // Copies the options into the controls.
     void OnEnable() override;
 
@@ -42,6 +57,24 @@ public:
     void SaveSettings();
     // The change events of the comfort tick boxes: saved under their own keys, applied at once.
     void SaveComfort();
+
+    // The save box's two buttons.
+    void ExportSaveText();
+    void OpenImport();
+    // The ways in: the clipboard's text (it may arrive a few frames later), the newest file of
+    // the exports folder, any file (dropped on the window).
+    void ImportFromClipboard();
+    void ImportNewestFile();
+    void ImportFile(const std::string& path);
+    // Checks a text and asks before replacing the save with it, or says why it does not load.
+    void OfferImport(const std::string& text, const std::string& from);
+    void ConfirmedImport();
+
+private:
+    void ShowMessage(const std::string& title, const std::string& text);
+    // The newest exported file, if the device keeps files.
+    std::optional<std::string> NewestExport() const;
+    std::optional<CheckedSave> pendingImport_;
 };
 
 }  // namespace bm

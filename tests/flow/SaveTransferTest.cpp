@@ -1,0 +1,342 @@
+// Moving the whole save from the settings screen: export to the clipboard and a file, import
+// from the clipboard, the newest exported file or a file dropped on the window. The game runs
+// on the desktop's own session (the SQLite store and the exports folder in a data folder of
+// its own), and every step is a tap on the screen, read back from the dialog and the store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flow/GameController.h"
+#include "model/Session.h"
+#include "persistence/DesktopSession.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveExport.h"
+#include "persistence/SqliteStore.h"
+#include "platform/Codecs.h"
+#include "platform/headless/HeadlessApp.h"
+#include "scene/GameScene.h"
+#include "screens/battle/PlayerController.h"
+#include "screens/ui/PopupDialog.h"
+#include "screens/ui/SettingsPanel.h"
+#include "support/FaultVfs.h"
+#include "support/TempDir.h"
+
+namespace bm {
+namespace {
+
+namespace fs = std::filesystem;
+using PC = GameState::PlayerClass;
+using GM = GameState::GameMode;
+
+const char* const kSaveKeys[] = {"p1", "p2", "p3", "p4", "s", "playerClass"};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A save made on another device: a Rogue of rank 7 between attempts and 321 gems.
+std::string OtherDevicesSave() {
+    SessionServices services;
+    services.deviceId = "another-device";
+    services.log = std::make_unique<MemoryLog>();
+    Session from(std::move(services));
+    from.state.playerClass = PC::ROGUE;
+    SyncGameState(from, false);
+    from.state.rank = 7;
+    FlushGameState(from, false);
+    from.stats.gems = 321;
+    FlushGameStatistics(from);
+    SaveOptions(from);
+    return ExportSave(from);
+}
+
+// The same text with one line changed and its checksum made to match again.
+std::string Rechecked(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    const size_t check = text.rfind("check ");
+    const std::string body = text.substr(0, check);
+    return body + "check " + codecs::Md5Hex(body) + "\n";
+}
+
+class SaveTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // This device's save: a Warrior of rank 12 with 4242 gems, between attempts.
+        Launch();
+        session->state.playerClass = PC::WARRIOR;
+        SyncGameState(*session, false);
+        session->state.rank = 12;
+        FlushGameState(*session, false);
+        session->stats.gems = 4242;
+        FlushGameStatistics(*session);
+        SaveOptions(*session);
+        ASSERT_TRUE(FlushPendingSaves(*session));
+        Launch();
+    }
+
+    // The game closed and started again on the same data folder.
+    void Launch(std::function<std::unique_ptr<PreferenceStore>()> store = nullptr) {
+        app.reset();
+        session.reset();
+        DesktopSessionOptions options;
+        options.dataDir = dir.path();
+        options.seed = 1;
+        session = CreateDesktopSession(options);
+        if (store) {
+            // The same session with another store on the same file (a hostile disk).
+            SessionServices s;
+            s.log = std::make_unique<MemoryLog>();
+            s.store = store();
+            s.deviceId = session->deviceId();
+            s.clock = std::make_unique<FixedClock>();
+            s.random = std::make_unique<SeededRandom>(1);
+            s.exports = std::make_unique<DiskFolder>(ExportsDir(dir.path()));
+            session.reset();
+            session = std::make_unique<Session>(std::move(s));
+        }
+        app = std::make_unique<headless::HeadlessApp>();
+        BuildGameScene(app->engine(), *session);
+        app->RunFrames(2);
+    }
+
+    GameScene& scene() { return *app->engine().ui().Find("Scene")->Get<GameScene>(); }
+    GameController& game() { return *scene().game; }
+    Window* Top() { return game().TopWindow(); }
+
+    void Press(const std::string& name) {
+        ASSERT_TRUE(app->TapObject(name)) << name;
+        app->RunFrames(2);
+    }
+    void OpenSettings() {
+        ASSERT_EQ(Top(), game().mainMenu);
+        Press("SettingsButton");
+        ASSERT_EQ(Top(), static_cast<Window*>(scene().settings));
+        // The save box lies below the first screenful.
+        app->Wheel({180, 300}, -20);
+        app->RunFrames(2);
+    }
+    // The dialog on top, its title and text.
+    std::string Dialog() {
+        if (Top() != game().mainPopup) return "(no dialog)";
+        return app->TextOf("PopupTitle") + ": " + app->TextOf("PopupDesc");
+    }
+    // Import from the clipboard up to the question before anything is replaced.
+    void ImportClipboard(const std::string& text) {
+        app->clipboard().text = text;
+        Press("ImportSaveButton");
+        ASSERT_EQ(app->TextOf("PopupTitle"), "Import a save");
+        Press("PopupButton2");  // Clipboard
+    }
+    std::map<std::string, std::string> StoredSave() {
+        std::map<std::string, std::string> values;
+        for (const char* key : kSaveKeys) {
+            values[key] = session->store().GetString(key) + "|" + std::to_string(session->store().GetInt(key));
+            for (int n = 1; n <= NUM_BACKUPS; ++n) values[GoodBackupKey(key, n)] = session->store().GetString(GoodBackupKey(key, n));
+        }
+        return values;
+    }
+    bool AmongGoodCopies(const std::string& key, const std::string& text) {
+        for (int n = 1; n <= NUM_BACKUPS; ++n)
+            if (session->store().GetString(GoodBackupKey(key, n)) == text) return true;
+        return false;
+    }
+
+    test::TempDir dir{"bm-transfer"};
+    std::unique_ptr<Session> session;
+    std::unique_ptr<headless::HeadlessApp> app;
+};
+
+TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImportsAgain) {
+    OpenSettings();
+    Press("ExportSaveButton");
+    const std::string text = app->clipboard().text;
+    EXPECT_EQ(text, ExportSave(*session));
+    const SaveCheck check = CheckSaveText(text);
+    ASSERT_TRUE(check.save) << check.message;
+    EXPECT_EQ(check.save->summary.Text(), "Warrior rank 12; 4242 gems");
+
+    // One file in the exports folder, named by its time, holding the same text; the message
+    // names it and both places.
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(ExportsDir(dir.path()))) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_TRUE(name.starts_with("brawlmora-save-") && name.ends_with(".txt") && name.size() == 34) << name;
+    EXPECT_EQ(ReadFile(files[0]), text);
+    const std::string said = Dialog();
+    EXPECT_NE(said.find("Save exported"), std::string::npos) << said;
+    EXPECT_NE(said.find("clipboard and written to the file"), std::string::npos) << said;
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+    Press("PopupButton1");
+    EXPECT_EQ(Top(), static_cast<Window*>(scene().settings));
+
+    // The newest file is offered on the way in, and is the same save.
+    Press("ImportSaveButton");
+    EXPECT_NE(Dialog().find(name), std::string::npos) << Dialog();
+    Press("PopupButton1");  // Newest file
+    EXPECT_NE(Dialog().find("Your save: Warrior rank 12; 4242 gems\nThe imported save: Warrior rank 12; 4242 gems"),
+              std::string::npos)
+        << Dialog();
+
+    // A clipboard the system refuses: the file alone, and the message says so.
+    Press("PopupButton0");
+    app->clipboard().refuse = true;
+    Press("ExportSaveButton");
+    EXPECT_NE(Dialog().find("The clipboard cannot be used. Your whole save was written to the file"), std::string::npos)
+        << Dialog();
+}
+
+TEST_F(SaveTransferTest, AConfirmedImportReplacesTheSaveKeepsTheOldOneAndStartsAgainOnIt) {
+    const std::string oldWarrior = session->store().GetString("p1");
+    const std::string oldStats = session->store().GetString("s");
+    OpenSettings();
+    ImportClipboard(OtherDevicesSave());
+    // The question names what goes and what comes, and nothing has changed yet.
+    const auto before = StoredSave();
+    EXPECT_NE(Dialog().find("Replace your save?: Your save: Warrior rank 12; 4242 gems\nThe imported save: Rogue rank 7; "
+                            "321 gems"),
+              std::string::npos)
+        << Dialog();
+    EXPECT_EQ(StoredSave(), before);
+
+    Press("PopupButton2");  // Replace
+    // The game started again on the imported save: the main menu, with the message over it.
+    EXPECT_EQ(Top(), game().mainPopup);
+    EXPECT_EQ(app->TextOf("PopupTitle"), "Save imported");
+    Press("PopupButton1");
+    EXPECT_EQ(Top(), game().mainMenu);
+    EXPECT_EQ(session->stats.gems, 321);
+    EXPECT_EQ(session->state.playerClass, PC::ROGUE);
+    EXPECT_EQ(session->state.rank, 7);
+    // The replaced records are among the good copies; the Warrior, whom the imported save never
+    // played, starts fresh.
+    EXPECT_TRUE(AmongGoodCopies("p1", oldWarrior));
+    EXPECT_TRUE(AmongGoodCopies("s", oldStats));
+    EXPECT_EQ(session->store().GetString("p1"), "");
+
+    // The next start is on the imported save, and so is the Warrior's record.
+    Launch();
+    EXPECT_EQ(session->stats.gems, 321);
+    EXPECT_EQ(session->state.playerClass, PC::ROGUE);
+    EXPECT_EQ(session->state.rank, 7);
+    session->state.playerClass = PC::WARRIOR;
+    SyncGameState(*session, false);
+    EXPECT_EQ(session->state.rank, 0);
+}
+
+TEST_F(SaveTransferTest, CancelChangesNothing) {
+    const auto before = StoredSave();
+    OpenSettings();
+    // On the first question, and on the last.
+    Press("ImportSaveButton");
+    Press("PopupButton0");
+    EXPECT_EQ(Top(), static_cast<Window*>(scene().settings));
+    ImportClipboard(OtherDevicesSave());
+    ASSERT_EQ(app->TextOf("PopupTitle"), "Replace your save?");
+    GameScene* const shown = &scene();
+    Press("PopupButton0");
+    EXPECT_EQ(Top(), static_cast<Window*>(scene().settings));
+    EXPECT_EQ(&scene(), shown);
+    EXPECT_EQ(StoredSave(), before);
+    EXPECT_EQ(session->stats.gems, 4242);
+    EXPECT_EQ(session->state.rank, 12);
+}
+
+TEST_F(SaveTransferTest, ATextThatDoesNotLoadSaysWhyAndChangesNothing) {
+    const std::string good = OtherDevicesSave();
+    const std::string record = good.substr(good.find("record s ") + 9, 12);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } bad[] = {
+        {"garbage", "Dear diary, today I beat the dragon.", "it is not a Brawlmora save"},
+        {"a changed text", std::string(good).replace(good.find("option"), 6, "opt1on"), "the checksum does not match"},
+        {"a cut text", good.substr(0, good.size() / 2), "the checksum does not match"},
+        {"a newer version", Rechecked(good, "Brawlmora save 1", "Brawlmora save 2"), "made by a newer version"},
+        {"a damaged record", Rechecked(good, record, std::string(record.rbegin(), record.rend())),
+         "the record \"s\" in it is damaged"},
+        {"an empty clipboard", "", "The clipboard holds no text"},
+    };
+    const auto before = StoredSave();
+    OpenSettings();
+    for (const auto& b : bad) {
+        ImportClipboard(b.text);
+        EXPECT_EQ(app->TextOf("PopupTitle"), "Save not loaded") << b.what;
+        EXPECT_NE(app->TextOf("PopupDesc").find(b.why), std::string::npos) << b.what << ": " << Dialog();
+        Press("PopupButton1");
+        EXPECT_EQ(Top(), static_cast<Window*>(scene().settings)) << b.what;
+        EXPECT_EQ(StoredSave(), before) << b.what;
+    }
+    EXPECT_EQ(session->stats.gems, 4242);
+}
+
+TEST_F(SaveTransferTest, ADroppedFileOnAReadOnlyStoreIsRefusedAndLosesNothing) {
+    test::FaultVfs vfs("bm-transfer-ro");
+    vfs.readOnlyMount = true;
+    const fs::path file = StoreFile(dir.path());
+    Launch([&] {
+        SqliteStore::Options o;
+        o.vfs = vfs.name();
+        return std::make_unique<SqliteStore>(file, nullptr, o);
+    });
+    const auto before = StoredSave();
+    ASSERT_EQ(session->stats.gems, 4242);  // read, though not writable
+    const fs::path dropped = dir.path() / "from-my-laptop.txt";
+    std::ofstream(dropped, std::ios::binary) << OtherDevicesSave();
+    // Dropped anywhere (here over the main menu): the question comes at once.
+    app->DropFile(dropped.string());
+    app->RunFrames(2);
+    ASSERT_EQ(app->TextOf("PopupTitle"), "Replace your save?") << Dialog();
+    Press("PopupButton2");
+    EXPECT_EQ(app->TextOf("PopupTitle"), "Save not replaced");
+    EXPECT_NE(app->TextOf("PopupDesc").find("cannot be written"), std::string::npos) << Dialog();
+    EXPECT_EQ(StoredSave(), before);
+    EXPECT_EQ(session->stats.gems, 4242);
+    EXPECT_EQ(session->state.rank, 12);
+
+    // Writable again: what the store writes then is still this device's save.
+    vfs.readOnlyMount = false;
+    EXPECT_TRUE(FlushPendingSaves(*session));
+    Launch();
+    EXPECT_EQ(session->stats.gems, 4242);
+    EXPECT_EQ(session->state.playerClass, PC::WARRIOR);
+    EXPECT_EQ(session->state.rank, 12);
+}
+
+TEST_F(SaveTransferTest, AnImportDuringAnAttemptKeepsTheAttemptInTheBackups) {
+    ASSERT_EQ(Top(), game().mainMenu);
+    game().CloseWindow();
+    session->state.gameMode = GM::STORY;
+    game().StartNewFight(PC::WARRIOR);
+    app->RunFrames(2);
+    session->state.coins = 777;
+    session->state.enemy_kills = 5;
+    // From the fight's menu to the settings.
+    game().OpenWindow(*game().fightMenu);
+    app->RunFrames(1);
+    Press("FightSettingsButton");
+    ASSERT_EQ(Top(), static_cast<Window*>(scene().settings));
+    app->Wheel({180, 300}, -20);
+    app->RunFrames(2);
+    ImportClipboard(OtherDevicesSave());
+    EXPECT_NE(Dialog().find("The attempt in progress is kept with it, and ends here."), std::string::npos) << Dialog();
+    Press("PopupButton2");
+    ASSERT_EQ(app->TextOf("PopupTitle"), "Save imported");
+    EXPECT_EQ(session->state.playerClass, PC::ROGUE);
+    // The newest good copy of the Warrior is the attempt as it stood, its coins included.
+    const std::optional<RecordMap> kept = SessionPacker(*session).Unpack(session->store().GetString(GoodBackupKey("p1", 1)));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept->Find("cn"), "777");
+    EXPECT_EQ(*kept->Find("mo"), std::to_string(int(GM::STORY)));
+}
+
+}  // namespace
+}  // namespace bm
