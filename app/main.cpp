@@ -30,6 +30,7 @@
 #include "platform/SceneLoad.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
+#include "scene/MessageScreen.h"
 #include "platform/sdl/ContactSheet.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -187,6 +188,22 @@ void WriteWindowPlace(const std::filesystem::path& file, const bm::WindowPlace& 
     if (ec) log.Write("Window place: cannot write " + file.string() + ": " + ec.message());
 }
 
+// A message in the game's own window (when the system shows none), until the player taps or
+// presses a key, or a while has passed.
+void ShowMessageInWindow(const std::string& title, const std::string& text) {
+    bm::ConsoleLog log;
+    const bm::AssetSource assets = bm::GameAssets();
+    bm::sdl::SdlApp app(assets, &log);
+    bm::sdl::WindowOptions window;
+    window.icon = std::string(bm::art::kAppIcon);
+    if (!app.Open(window)) return;
+    bool done = false;
+    bm::BuildMessageScreen(app.engine().ui(), title, text, [&done] { done = true; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && !app.quitting() && std::chrono::steady_clock::now() < until)
+        if (!app.Frame()) break;
+}
+
 // The game scene, built in slices while the start-up screen shows its percentage.
 std::unique_ptr<bm::SceneLoad> MakeGameSceneLoad(bm::Engine& engine, bm::Session& session) {
     return std::make_unique<bm::GameSceneLoad>(engine, session);
@@ -218,8 +235,9 @@ int main(int argc, char** argv) {
     } catch (const bm::DataFolderInUse& e) {
         std::fprintf(stderr, "brawlmora: %s\n", e.what());
         // Said in the window too, for a player who started it from a menu.
-        if (!noDisplay && !options.exportSave && !options.importSave)
-            bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what());
+        if (!noDisplay && !options.exportSave && !options.importSave && !options.screenshot &&
+            !bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what()))
+            ShowMessageInWindow("Brawlmora is already running", e.what());
         return bm::DataFolderInUse::EXIT_CODE;
     }
     if (options.exportSave) {

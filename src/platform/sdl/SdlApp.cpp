@@ -546,12 +546,16 @@ void SdlApp::Run() {
 
 namespace bm::sdl {
 
-void SdlApp::ShowMessage(const std::string& title, const std::string& text) {
+bool SdlApp::ShowMessage(const std::string& title, const std::string& text) {
     // Its own video start: the message may come before any window of the game.
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "brawlmora: cannot show a message window (%s)\n", SDL_GetError());
+    // SDL asks a dialog program (zenity) first, then draws its own X11 window in a child
+    // process; that one needs a 12-point core font, which a bare X server lacks, and its
+    // failure leaves only the first one's error behind.
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    if (!shown) std::fprintf(stderr, "brawlmora: cannot show a message window (%s)\n", SDL_GetError());
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 }  // namespace bm::sdl

@@ -45,8 +45,10 @@ public:
     // Opens the window and its renderer (accelerated when possible, else software). False,
     // with the reason in the log, when no window can be opened.
     bool Open(const WindowOptions& options);
-    // A message in a window of its own, before or without the game's window; waits for OK.
-    static void ShowMessage(const std::string& title, const std::string& text);
+    // A message in the system's message window, before or without the game's window; waits
+    // for OK. False when none can be shown (SDL then tried a dialog program and its own X11
+    // window, which needs the X server's core fonts).
+    static bool ShowMessage(const std::string& title, const std::string& text);
     // Opens the audio device and synthesises every clip on a worker thread; the game plays
     // silent until they are ready, and for good without a device (one log line).
     void OpenAudio();
