@@ -406,6 +406,11 @@ bool SqliteStore::Commit() {
             BackOff();
             return false;
         }
+        // After a refused write the log may still hold commits the file has not taken (the
+        // copy back needed room the disk did not have): copy them back first, so this write
+        // starts the log from its beginning in the room the log already has, instead of
+        // growing it.
+        if (failing_) Checkpoint(true);
         std::string error;
         int code = 0;
         if (!WriteDirty(&error, &code)) {

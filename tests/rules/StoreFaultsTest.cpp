@@ -189,35 +189,50 @@ TEST(StoreFaultsTest, EveryCauseGoingAwayMidRunLosesNothing) {
 }
 
 TEST(StoreFaultsTest, NearlyFullDiskKeepsSavingOnceAFewKiBAreFree) {
-    TempDir dir;
-    test::FaultVfs vfs("nearly-full");
-    const fs::path file = dir.path() / SqliteStore::FILE_NAME;
-    MemoryLog log;
-    SqliteStore store(file, &log, {.openWaitMs = 0, .saveWaitMs = 0, .vfs = vfs.name()});
-    store.SetString("p1", std::string(1500, 'a'));
-    ASSERT_TRUE(store.Save());
-    vfs.freeBytes = 48 * 1024;
-    // A long fight: every save is a commit, and the log beside the file does not grow.
-    for (int i = 0; i < 400; ++i) {
-        store.SetString("p1", std::string(1500, char('a' + i % 26)));
-        ASSERT_TRUE(store.FlushPending(0) && store.PendingChanges() == 0) << "save " << i;
+    // What one save writes: a fight's player record, the score screen's group, and a load's
+    // turn of the backups (the record and its five good copies).
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+    } saves[] = {
+        {"one record", {"p1"}},
+        {"a group of two", {"p1", "s"}},
+        {"the backups' turn", {"p1", "p1.good1", "p1.good2", "p1.good3", "p1.good4", "p1.good5"}},
+    };
+    for (const auto& save : saves) {
+        TempDir dir;
+        test::FaultVfs vfs("nearly-full");
+        const fs::path file = dir.path() / SqliteStore::FILE_NAME;
+        MemoryLog log;
+        SqliteStore store(file, &log, {.openWaitMs = 0, .saveWaitMs = 0, .vfs = vfs.name()});
+        auto write = [&](size_t size, char c) {
+            for (const std::string& key : save.keys) store.SetString(key, std::string(size, c));
+        };
+        write(1500, 'a');
+        ASSERT_TRUE(store.Save()) << save.what;
+        vfs.freeBytes = 48 * 1024;
+        // A long fight: every save is a commit, and the log beside the file does not grow.
+        for (int i = 0; i < 400; ++i) {
+            write(1500, char('a' + i % 26));
+            ASSERT_TRUE(store.FlushPending(0) && store.PendingChanges() == 0) << save.what << ": save " << i;
+        }
+        // The disk fills up: saving fails, the game plays on.
+        vfs.freeBytes = 0;
+        for (int i = 0; i < 5; ++i) {
+            write(size_t(3000 + i * 500), 'z');
+            store.Save();
+        }
+        // 8 KiB come free: saving works again at once, and keeps working.
+        vfs.freeBytes = 8 * 1024;
+        for (int i = 0; i < 100; ++i) {
+            write(1500, char('A' + i % 26));
+            ASSERT_TRUE(store.FlushPending(0)) << save.what << ": save " << i << ", writes refused " << vfs.fullWrites
+                                               << ", free " << vfs.freeBytes;
+        }
+        EXPECT_TRUE(log.Contains("saving works again")) << save.what;
+        std::error_code ec;
+        EXPECT_LT(fs::file_size(file.string() + "-wal", ec), 200u * 1024) << save.what;
     }
-    // The disk fills up: saving fails, the game plays on.
-    vfs.freeBytes = 0;
-    for (int i = 0; i < 5; ++i) {
-        store.SetString("p1", std::string(3000 + i * 500, 'z'));
-        store.Save();
-    }
-    // Some KiB come free: saving works again, and keeps working.
-    vfs.freeBytes = 32 * 1024;
-    for (int i = 0; i < 100; ++i) {
-        store.SetString("p1", std::string(1500, char('A' + i % 26)));
-        ASSERT_TRUE(store.FlushPending(0)) << "save " << i << ", writes refused " << vfs.fullWrites << ", free "
-                                           << vfs.freeBytes;
-    }
-    EXPECT_TRUE(log.Contains("saving works again"));
-    std::error_code ec;
-    EXPECT_LT(fs::file_size(file.string() + "-wal", ec), 200u * 1024);
 }
 
 TEST(StoreFaultsTest, AForeignTableIsFoundBeforeAnythingChanges) {
