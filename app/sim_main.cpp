@@ -57,6 +57,7 @@ struct Args {
     std::vector<bm::PlayerStyle> styles;
     int threads = 0;
     bool attemptsGiven = false;
+    bool maxMinutesGiven = false;
     // Every class at this rank (0: a fresh account), with the Campaign completed or not.
     int veteranRank = 0;
     bool campaignDone = false;
@@ -92,7 +93,10 @@ void Usage(std::FILE* to) {
                  "                              [--style NAME[:key=value,...]]... [--threads T]\n"
                  "  --report DIR     play one career (N attempts in a row on a fresh save, default 100) per\n"
                  "                   class and style; write DIR/career.csv, milestones.csv, rank.svg,\n"
-                 "                   stage.svg, milestones.svg and index.html; print the milestone table\n"
+                 "                   stage.svg, milestones.svg and index.html; print the milestone table.\n"
+                 "                   Every attempt is played to its end (death or the mode completed); the\n"
+                 "                   bot gives one up only after 10 game minutes without progress, or at\n"
+                 "                   --max-minutes (default 1440 here)\n"
                  "  --style S        a player style, repeatable: NAME or NAME:taps=5,abilities=1,shop=1,\n"
                  "                   stones=1,revive=1 (taps a second 0.5..20; the others 0 or 1)\n"
                  "  --threads T      careers played at once (default: one per core)\n");
@@ -189,6 +193,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             if (!value(v) || !ParseValue(arg, v, uint64_t(0), std::numeric_limits<uint64_t>::max(), a.seed)) return false;
         } else if (arg == "--max-minutes") {
             if (!value(v) || !ParseValue(arg, v, 1.0 / 60.0, 1e6, a.maxMinutes)) return false;
+            a.maxMinutesGiven = true;
         } else {
             std::fprintf(stderr, "brawlmora-sim: unknown option '%s'\n", argv[i]);
             return false;
@@ -253,7 +258,7 @@ int Run(int argc, char** argv) {
         career.styles = args.styles.empty() ? std::vector<bm::PlayerStyle>{bm::PlayerStyle{}} : args.styles;
         career.attempts = args.attemptsGiven ? args.attempts : 100;
         career.seed = args.seed;
-        career.maxMinutes = args.maxMinutes;
+        if (args.maxMinutesGiven) career.maxMinutes = args.maxMinutes;
         career.threads = args.threads;
         return bm::RunCareers(career, stdout);
     }

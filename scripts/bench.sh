@@ -48,6 +48,8 @@ run fight_logic "$bin/bench/bench_fight_logic"
 run save_flush "$bin/bench/bench_save_flush" --benchmark_filter="FlushVersusBare"
 echo "bench: simulator" >&2
 "$bin/brawlmora-sim" --attempts 8 --class all --mode story --seed 3 --max-minutes 30 >"$out/sim.txt" 2>&1 || true
+echo "bench: a career" >&2
+"$bin/brawlmora-sim" --report "$out/career" --attempts 100 --class warrior --threads 1 >"$out/career.txt" 2>&1 || true
 
 python3 - "$out" "$memory" <<'PY'
 import json, re, sys, os
@@ -96,6 +98,19 @@ if g:
     wall = float(g.group(4))
     row("Simulated game time per wall second", game / wall if wall > 0 else None, "—", "%d s of play in %.2f s" % (game, wall),
         "brawlmora-sim --attempts 8 --class all --mode story --seed 3 --max-minutes 30")
+csv = os.path.join(out, "career", "career.csv")
+if os.path.exists(csv):
+    game = wall = 0.0
+    with open(csv) as f:
+        head = f.readline().strip().split(",")
+        gi, wi = head.index("game_seconds"), head.index("wall_seconds")
+        for line in f:
+            cells = line.strip().split(",")
+            game += float(cells[gi])
+            wall += float(cells[wi])
+    row("Simulated game time per wall second, a 100-attempt career", game / wall if wall > 0 else None, "—",
+        "%.1f game hours in %.2f s on one thread" % (game / 3600, wall),
+        "brawlmora-sim --report DIR --attempts 100 --class warrior --threads 1")
 lines = ["| Benchmark | Ratio | Target | Figures of the run | Command |", "|---|---|---|---|---|"]
 lines += ["| %s | %s | %s | %s | `%s` |" % r for r in rows]
 table = "\n".join(lines)

@@ -268,7 +268,8 @@ void Bot::Observe(AttemptReport& r) {
     const Window* top = game.TopWindow();
     if (!fighting_ && !top && gs.gameMode != GM::NONE && gs.playerClass != PC::NONE) {
         fighting_ = true;
-        fightStart_ = lastRestart_ = now_;
+        fightStart_ = lastRestart_ = progressAt_ = now_;
+        progress_ = -1;
         nextShop_ = now_ + options_.shopEverySeconds;
         gear_ = Gear::NONE;
         r.playerClass = gs.playerClass;
@@ -508,8 +509,17 @@ void Bot::Fight(AttemptReport& r) {
         Restart(r);
         return;
     }
-    if (now_ - fightStart_ > options_.maxFightSeconds) {
-        // Time is up: end the fight from the in-fight menu.
+    // Progress: a kill, a new position, or the monster's health lower than it has been since.
+    const GameState& state = s.session.state;
+    const int64_t progress = (int64_t(state.enemy_kills) + state.boss_kills) * 4096 + state.stageNum * 64 + state.waveNum;
+    const int64_t monsterHealth = s.enemy() ? s.enemy()->curHealth : 0;
+    if (progress != progress_) progress_ = progress, progressAt_ = now_, lowestHealth_ = monsterHealth;
+    if (monsterHealth < lowestHealth_) lowestHealth_ = monsterHealth, progressAt_ = now_;
+    const bool stalled = options_.giveUpSeconds > 0.0 && now_ - progressAt_ > options_.giveUpSeconds;
+    if (now_ - fightStart_ > options_.maxFightSeconds || stalled) {
+        // Time is up, or the fight goes nowhere: end it from the in-fight menu.
+        if (stalled && !wantSurrender_)
+            r.notes.push_back("gave up: no progress for " + std::to_string(int(options_.giveUpSeconds)) + " s");
         wantSurrender_ = true;
         Press("MenuButton");
         return;

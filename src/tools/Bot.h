@@ -54,6 +54,10 @@ struct BotOptions {
     float tapsPerSecond = 8.0f;
     // Game time an attempt may fight before the bot surrenders through the in-fight menu.
     double maxFightSeconds = 30.0 * 60.0;
+    // A fight that has gone nowhere for this long (game time: no kill, and the monster's health
+    // no lower than before) is given up the same way, as a player gives up a monster they can
+    // neither beat nor lose to; 0: never.
+    double giveUpSeconds = 0.0;
     // Game time after that bound within which the attempt must be back on the main menu.
     double endGraceSeconds = 120.0;
     // An attempt whose screen shows no change for this long is stuck.
@@ -228,6 +232,10 @@ private:
     GameState::GameMode mode_ = GameState::GameMode::NONE;
     bool fighting_ = false;
     double fightStart_ = 0.0;
+    // The kills and position of the fight when they last changed, and when.
+    int64_t progress_ = -1;
+    double progressAt_ = 0.0;
+    int64_t lowestHealth_ = 0;
     bool wantSurrender_ = false;
     double tapCredit_ = 0.0;
     bool scoreSeen_ = false;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/Session.h"
+#include "persistence/ComfortOptions.h"
 #include "tools/Bot.h"
 #include "tools/SimGame.h"
 #include "tools/SvgPlot.h"
@@ -36,18 +37,55 @@ std::optional<bool> Flag(std::string_view v) {
     return std::nullopt;
 }
 
-// One career: attempts in a row on a fresh save. The Campaign until it is done, then the Boss Lair.
+std::string Csv(const std::vector<CareerRow>& rows) {
+    std::string s =
+        "style,class,attempt,mode,end,rank_before,rank_after,rank_xp_before,rank_xp_after,stage,wave,level,kills,bosses,"
+        "coins_earned,coins_spent,gems,items_bought,legendaries,stones_bought,stones_used,revivals,stages_completed,"
+        "game_seconds,wall_seconds,ok\n";
+    for (const CareerRow& r : rows) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf,
+                      "%s,%s,%d,%s,%s,%d,%d,%lld,%lld,%d,%d,%d,%d,%d,%lld,%lld,%lld,%d,%d,%d,%d,%d,%d,%.1f,%.4f,%d\n",
+                      r.style.c_str(), GameState::PlayerClassName(r.playerClass).c_str(), r.attempt, ModeName(r.mode),
+                      r.end.c_str(), r.rankBefore, r.rankAfter, (long long)r.rankXpBefore, (long long)r.rankXpAfter, r.stage,
+                      r.wave, r.level, r.kills, r.bosses, (long long)r.coinsEarned, (long long)r.coinsSpent,
+                      (long long)r.gems, r.itemsBought, r.legendaries, r.stonesBought, r.stonesUsed, r.revivals,
+                      r.stagesCompleted, r.gameSeconds, r.wallSeconds, r.ok ? 1 : 0);
+        s += buf;
+    }
+    return s;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    return bool(f);
+}
+
+std::string Hours(double h) {
+    if (h < 0) return "not reached";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f h", h);
+    return buf;
+}
+
+}  // namespace
+
 std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& style, PC pc, uint64_t seed, bool& ok) {
     SimGame game;
     game.seed = seed;
     game.session = Session::CreateInMemory(seed);
-    game.session->store().SetInt("damagenumbers", 0);
+    // A player who has switched the damage numbers off (the settings' Comfort box): nothing the
+    // bot reads, and the numbers are drawn after the roll, so the fight's random draws and every
+    // figure of the report stay as they are; the career runs about twice as fast.
+    game.session->store().SetInt(KEY_DAMAGE_NUMBERS, 0);
     game.options.tapsPerSecond = style.tapsPerSecond;
     game.options.useAbilities = style.abilities;
     game.options.shop = style.shop;
     game.options.useStones = style.stones;
     game.options.useRevivals = style.revive;
     game.options.maxFightSeconds = o.maxMinutes * 60.0;
+    game.options.giveUpSeconds = o.giveUpMinutes * 60.0;
     std::vector<CareerRow> rows;
     if (!game.Start()) {
         ok = false;
@@ -95,6 +133,7 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
                 row.problem += " [" + r.dialogs[i] + "]";
         }
         rows.push_back(row);
+        if (o.untilCampaignDone && row.stagesCompleted >= 10) break;
         if (!row.ok) {
             ok = false;
             if (!game.Start()) break;
@@ -102,40 +141,6 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
     }
     return rows;
 }
-
-std::string Csv(const std::vector<CareerRow>& rows) {
-    std::string s =
-        "style,class,attempt,mode,end,rank_before,rank_after,rank_xp_before,rank_xp_after,stage,wave,level,kills,bosses,"
-        "coins_earned,coins_spent,gems,items_bought,legendaries,stones_bought,stones_used,revivals,stages_completed,"
-        "game_seconds,wall_seconds,ok\n";
-    for (const CareerRow& r : rows) {
-        char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      "%s,%s,%d,%s,%s,%d,%d,%lld,%lld,%d,%d,%d,%d,%d,%lld,%lld,%lld,%d,%d,%d,%d,%d,%d,%.1f,%.4f,%d\n",
-                      r.style.c_str(), GameState::PlayerClassName(r.playerClass).c_str(), r.attempt, ModeName(r.mode),
-                      r.end.c_str(), r.rankBefore, r.rankAfter, (long long)r.rankXpBefore, (long long)r.rankXpAfter, r.stage,
-                      r.wave, r.level, r.kills, r.bosses, (long long)r.coinsEarned, (long long)r.coinsSpent,
-                      (long long)r.gems, r.itemsBought, r.legendaries, r.stonesBought, r.stonesUsed, r.revivals,
-                      r.stagesCompleted, r.gameSeconds, r.wallSeconds, r.ok ? 1 : 0);
-        s += buf;
-    }
-    return s;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-    return bool(f);
-}
-
-std::string Hours(double h) {
-    if (h < 0) return "not reached";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f h", h);
-    return buf;
-}
-
-}  // namespace
 
 std::optional<PlayerStyle> ParseStyle(std::string_view text, std::string& error) {
     PlayerStyle s;

@@ -36,10 +36,17 @@ struct CareerOptions {
     std::vector<PlayerStyle> styles;
     int attempts = 100;
     uint64_t seed = 1;
-    // Game minutes an attempt may fight before the bot ends it.
-    double maxMinutes = 60.0;
+    // Game minutes an attempt may fight before the bot ends it: a guard only, as a player plays
+    // an attempt to its end.
+    double maxMinutes = 24.0 * 60.0;
+    // Game minutes without progress (no kill, the monster's health no lower) after which the bot
+    // gives the attempt up.
+    double giveUpMinutes = 10.0;
     // Careers played at once (0: one per core).
     int threads = 0;
+    // A career ends with the attempt that completes the Campaign (else it goes on in the Boss
+    // Lair).
+    bool untilCampaignDone = false;
 };
 
 // One attempt of a career, as career.csv has it.
@@ -61,6 +68,11 @@ struct CareerRow {
     // Why it did not run cleanly (the bot's first fault or why it gave up).
     std::string problem;
 };
+
+// One career of a class: attempts in a row on a fresh save, the Campaign until it is done, then
+// the Boss Lair. ok turns false when an attempt got stuck or the bot saw a fault.
+std::vector<CareerRow> PlayCareer(const CareerOptions& options, const PlayerStyle& style, GameState::PlayerClass pc,
+                                  uint64_t seed, bool& ok);
 
 // The milestones of the report, in order, and the game hours of a career at which each was first
 // reached (below 0: not reached).

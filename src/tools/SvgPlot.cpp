@@ -142,7 +142,15 @@ std::string BarChart(const std::string& title, const std::string& yLabel, const 
     std::vector<std::pair<std::string, std::string>> legend;
     for (size_t c = 0; c < categories.size(); ++c) {
         const double gx = kLeft + group * double(c) + group * 0.1;
-        s += Text(gx + group * 0.4, kTop + ph + 18, categories[c], "middle", 11);
+        // Two lines (the last word below) so that neighbouring names never run together.
+        const std::string& name = categories[c];
+        const size_t space = name.rfind(' ');
+        if (space == std::string::npos) {
+            s += Text(gx + group * 0.4, kTop + ph + 18, name, "middle", 11);
+        } else {
+            s += Text(gx + group * 0.4, kTop + ph + 16, name.substr(0, space), "middle", 11);
+            s += Text(gx + group * 0.4, kTop + ph + 30, name.substr(space + 1), "middle", 11);
+        }
         for (size_t i = 0; i < series.size(); ++i) {
             const double v = c < series[i].values.size() ? series[i].values[c] : -1;
             const double x = gx + bar * double(i);

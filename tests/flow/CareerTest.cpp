@@ -132,5 +132,48 @@ TEST(CareerReportTest, WritesTheReportAndASeedReproducesItOnAnyNumberOfThreads) 
     std::filesystem::remove_all(base);
 }
 
+// From a fresh save, a player who taps at a human rate, fires the abilities, shops, uses stones
+// and drinks the revival potions, and plays every attempt to its end, completes the Campaign
+// with every class within a bounded number of attempts. Measured over nine seeds, the four
+// classes took 5 to 13 attempts (5.8 to 14.3 game hours); the bound leaves room above that.
+// A class takes 1-2 s in the release build and about 40 s under the sanitizers.
+class CampaignCareerTest : public ::testing::TestWithParam<PC> {};
+
+constexpr int kCampaignAttemptBound = 20;
+
+TEST_P(CampaignCareerTest, EveryClassCompletesTheCampaignWithinTheBound) {
+    const PC pc = GetParam();
+    CareerOptions o;
+    o.attempts = kCampaignAttemptBound;
+    o.untilCampaignDone = true;
+    // The seeds the report gives each class for --seed 1 (Warrior, Mage, Rogue, Cleric).
+    const uint64_t seed = 1000003u + uint64_t(int(pc) - 1) * 7919u;
+    bool ok = true;
+    const std::vector<CareerRow> career = PlayCareer(o, PlayerStyle{}, pc, seed, ok);
+    ASSERT_FALSE(career.empty());
+    EXPECT_TRUE(ok);
+    for (const CareerRow& r : career) EXPECT_TRUE(r.ok) << "attempt " << r.attempt << ": " << r.problem;
+    const CareerRow& last = career.back();
+    // The career in one line: attempt, how it ended, stage and wave.
+    std::string path;
+    for (const CareerRow& r : career) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %d:%s@%d-%d", r.attempt, r.end.c_str(), r.stage, r.wave);
+        path += buf;
+    }
+    ASSERT_GE(last.stagesCompleted, 10) << GameState::PlayerClassName(pc) << " did not complete the Campaign in "
+                                        << kCampaignAttemptBound << " attempts:" << path;
+    // The attempt that did it ran the Campaign to its last boss; none before it had.
+    EXPECT_EQ(last.mode, GM::STORY);
+    EXPECT_EQ(last.end, "completed");
+    EXPECT_EQ(last.bosses, 10);
+    for (size_t i = 0; i + 1 < career.size(); ++i) EXPECT_LT(career[i].stagesCompleted, 10) << path;
+    // Ranks only rise along the way.
+    for (size_t i = 1; i < career.size(); ++i) EXPECT_GE(career[i].rankBefore, career[i - 1].rankBefore) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, CampaignCareerTest, ::testing::Values(PC::WARRIOR, PC::MAGE, PC::ROGUE, PC::CLERIC),
+                         [](const ::testing::TestParamInfo<PC>& p) { return GameState::PlayerClassName(p.param); });
+
 }  // namespace
 }  // namespace bm
