@@ -1,72 +1,122 @@
 #include "platform/TextMetrics.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace bm {
 
-int TextMetrics::LineCount(const Text& text, float width) const {
-    // The line being filled as the renderers keep it: one piece per run, each measured whole
-    // (words measured one by one add up to less than the line they make).
-    struct Piece {
-        size_t run;
-        bool bold;
-        std::string text;
-    };
-    std::vector<Piece> line;
-    auto append = [](std::vector<Piece>& pieces, size_t run, bool bold, const std::string& s) {
-        if (!pieces.empty() && pieces.back().run == run) pieces.back().text += s;
-        else pieces.push_back(Piece{run, bold, s});
-    };
-    auto widthOf = [&](const std::vector<Piece>& pieces) {
-        float w = 0.0f;
-        for (const Piece& p : pieces) w += Measure(p.text, text.face, text.fontSize, p.bold).x;
-        return w;
-    };
-    int lines = 1;
-    // Spaces wait for the next word: they are dropped where the line breaks before it.
-    std::string pendingSpace;
-    size_t spaceRun = 0;
-    bool spaceBold = false;
-    const std::vector<TextRun>& runs = text.Runs();
-    for (size_t r = 0; r < runs.size(); ++r) {
-        const bool bold = text.bold || runs[r].bold;
+TextWords::TextWords(const Text& text) {
+    for (const TextRun& run : text.Runs()) {
+        styles_.push_back(RunStyle{text.bold || run.bold, run.italic, run.color.value_or(text.color)});
+        const int style = int(styles_.size()) - 1;
         std::string word;
-        auto placeWord = [&] {
-            if (word.empty()) return;
-            std::vector<Piece> with = line;
-            if (!pendingSpace.empty()) append(with, spaceRun, spaceBold, pendingSpace);
-            append(with, r, bold, word);
-            if (text.wrap && !line.empty() && widthOf(with) > width) {
-                ++lines;
-                line.clear();
-                append(line, r, bold, word);
-            } else {
-                line = std::move(with);
-            }
-            pendingSpace.clear();
+        auto flush = [&] {
+            if (!word.empty()) tokens_.push_back(Token{Token::Word, std::move(word), style});
             word.clear();
         };
-        for (char c : runs[r].text) {
+        for (char c : run.text) {
             if (c == '\n') {
-                placeWord();
-                ++lines;
-                line.clear();
-                pendingSpace.clear();
+                flush();
+                tokens_.push_back(Token{Token::Break, "", style});
             } else if (c == ' ') {
-                placeWord();
-                if (pendingSpace.empty()) {
-                    spaceRun = r;
-                    spaceBold = bold;
-                }
-                pendingSpace += ' ';
+                flush();
+                tokens_.push_back(Token{Token::Space, " ", style});
             } else {
                 word += c;
             }
         }
-        placeWord();
+        flush();
+    }
+}
+
+std::vector<TextWords::Line> TextWords::Wrap(bool wrap, float width, const Measure& measure) const {
+    std::vector<Line> lines(1);
+    // Appends text to the line, merging with the last segment of the same style. The merged
+    // segment is measured whole: words measured one by one add up to less than the line they
+    // make (rounding, kerning), and a line broken by that sum runs past its box.
+    auto append = [&](Line& line, const std::string& text, int style) {
+        const RunStyle& st = styles_[size_t(style)];
+        if (!line.segments.empty() && line.segments.back().style == style) {
+            Segment& s = line.segments.back();
+            s.text += text;
+            s.w = measure(s.text, st);
+        } else {
+            line.segments.push_back(Segment{text, style, line.width, measure(text, st)});
+        }
+        line.width = line.segments.back().x + line.segments.back().w;
+    };
+    // Spaces wait for the next word: they are dropped where the line breaks before it.
+    std::string pendingSpace;
+    int pendingStyle = 0;
+    for (const Token& tok : tokens_) {
+        if (tok.kind == Token::Break) {
+            lines.push_back(Line{});
+            pendingSpace.clear();
+        } else if (tok.kind == Token::Space) {
+            if (pendingSpace.empty()) pendingStyle = tok.style;
+            pendingSpace += ' ';
+        } else {
+            // The line as it would be with the word, measured as it will be drawn.
+            Line with = lines.back();
+            if (!pendingSpace.empty()) append(with, pendingSpace, pendingStyle);
+            append(with, tok.text, tok.style);
+            if (wrap && !lines.back().segments.empty() && with.width > width) {
+                lines.push_back(Line{});
+                append(lines.back(), tok.text, tok.style);
+            } else {
+                lines.back() = std::move(with);
+            }
+            pendingSpace.clear();
+        }
     }
     return lines;
+}
+
+void TextWords::Place(std::vector<Line>& lines, const Measure& measure) const {
+    for (Line& line : lines) {
+        float x = 0.0f;
+        for (Segment& seg : line.segments) {
+            seg.x = x;
+            seg.w = measure(seg.text, styles_[size_t(seg.style)]);
+            x += seg.w;
+        }
+        line.width = x;
+    }
+}
+
+bool FitText(const Text& t, const TextWords& words, float boxWidth, float boxHeight, int basePx,
+             const std::function<std::optional<float>(int px)>& lineHeight,
+             const std::function<float(const std::string& piece, const RunStyle& style, int px)>& pieceWidth,
+             FittedText& out) {
+    int px = basePx;
+    for (;;) {
+        const std::optional<float> line = lineHeight(px);
+        if (!line) return false;
+        const TextWords::Measure measure = [&](const std::string& piece, const RunStyle& style) {
+            return pieceWidth(piece, style, px);
+        };
+        out.px = px;
+        out.lineHeight = *line;
+        out.lines = words.Wrap(t.wrap, boxWidth, measure);
+        words.Place(out.lines, measure);
+        if (!t.shrinkToFit || px <= basePx / 2) return true;
+        float widest = 0.0f;
+        for (const TextWords::Line& l : out.lines) widest = std::max(widest, l.width);
+        const float total = out.lineHeight * float(out.lines.size());
+        if (widest <= boxWidth + 1.0f && total <= boxHeight + 1.0f) return true;
+        // Small steps, so a text that fits at a size is never drawn far below it (a text set
+        // one size larger must not end up smaller than it was).
+        px = std::max(basePx / 2, px > 30 ? int(float(px) * 0.95f) : px - 1);
+    }
+}
+
+int TextMetrics::LineCount(const Text& text, float width) const {
+    const TextWords words(text);
+    const TextWords::Measure measure = [&](const std::string& piece, const RunStyle& style) {
+        return Measure(piece, text.face, text.fontSize, style.bold).x;
+    };
+    return std::max(1, int(words.Wrap(text.wrap, width, measure).size()));
 }
 
 float TextMetrics::WrappedHeight(const Text& text, float width) const {

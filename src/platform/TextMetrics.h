@@ -8,12 +8,78 @@
 // are measured bold). The engine hands the game its backend's metrics (Engine::textMetrics).
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Ui.h"
 
 namespace bm {
+
+// One style of a text's runs: the element's face with the run's weight, slant and colour.
+struct RunStyle {
+    bool bold = false;
+    bool italic = false;
+    Color color;
+};
+
+// A text element's rich text as words, spaces and line breaks in their styles, broken into
+// lines by the rules every backend draws by and TextMetrics counts by: explicit breaks, then
+// greedy word wrap at spaces; a word longer than the width stays whole on its line; the
+// spaces where a line breaks are dropped.
+class TextWords {
+public:
+    explicit TextWords(const Text& text);
+    const std::vector<RunStyle>& styles() const { return styles_; }
+    bool empty() const { return tokens_.empty(); }
+
+    // A piece of a line in one style, x and width in the measure's units.
+    struct Segment {
+        std::string text;
+        int style = 0;
+        float x = 0.0f;
+        float w = 0.0f;
+    };
+    struct Line {
+        std::vector<Segment> segments;
+        float width = 0.0f;
+    };
+    // The width of a piece of text in a style.
+    using Measure = std::function<float(const std::string& piece, const RunStyle& style)>;
+    // The lines at a width (one line per explicit break when the text does not wrap). Words
+    // of one style on a line are merged into one segment measured whole, so a line breaks
+    // where the line as drawn, not the sum of its words, no longer fits.
+    std::vector<Line> Wrap(bool wrap, float width, const Measure& measure) const;
+    // Measures every segment whole (kerning across its words) and places them in turn.
+    void Place(std::vector<Line>& lines, const Measure& measure) const;
+
+private:
+    struct Token {
+        enum Kind { Word, Space, Break } kind = Word;
+        std::string text;
+        int style = 0;
+    };
+    std::vector<RunStyle> styles_;
+    std::vector<Token> tokens_;
+};
+
+// A text laid out in a box of whole pixels by a backend's fonts.
+struct FittedText {
+    int px = 0;
+    float lineHeight = 0.0f;
+    std::vector<TextWords::Line> lines;
+};
+// Lays the words out at the text's own pixel size, or with shrinkToFit at the first size,
+// in small steps down to half of it, whose lines fit the box. lineHeight(px) is the distance
+// between the text's lines at a size (empty when there is no font: then false, nothing laid
+// out); pieceWidth(piece, style, px) a piece's width in pixels.
+bool FitText(const Text& text, const TextWords& words, float boxWidth, float boxHeight, int basePx,
+             const std::function<std::optional<float>(int px)>& lineHeight,
+             const std::function<float(const std::string& piece, const RunStyle& style, int px)>& pieceWidth,
+             FittedText& out);
 
 class TextMetrics {
 public:

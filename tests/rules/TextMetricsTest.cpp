@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/TextMetrics.h"
 #include "platform/Ui.h"
@@ -73,6 +75,72 @@ TEST(TextMetricsTest, BoldRunsAndBoldElementsAreMeasuredBold) {
     bold.bold = true;
     EXPECT_EQ(m.LineCount(bold, 60), 2);
     EXPECT_EQ(m.LineCount(bold, 100), 1);
+}
+
+// Fonts whose characters are half the pixel size wide and whose lines are the pixel size apart.
+std::optional<float> LineAtSize(int px) { return float(px); }
+float HalfWidth(const std::string& piece, const RunStyle&, int px) { return float(piece.size()) * float(px) * 0.5f; }
+
+TEST(TextMetricsTest, ShrinkToFitStepsDownUntilTheLinesFitAndNoFurtherThanHalf) {
+    struct Case {
+        const char* text;
+        bool shrink;
+        float w, h;
+        int basePx;
+        int px;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"abcdefghij", false, 100, 40, 30, 30, 1},  // not shrinking: its own size, past the box
+        {"abcdefghij", true, 100, 40, 30, 20, 1},   // 20 px: 100 wide
+        {"abcdefghij", true, 100, 40, 40, 20, 1},   // from 40 in steps of 5 %, then by one
+        {"abcdefghij", true, 160, 40, 30, 30, 1},   // fits as it is
+        {"abcdefghij", true, 10, 40, 30, 15, 1},    // never below half
+        {"abc def", true, 40, 33, 24, 17, 2},       // two lines of 17 px fit 33 high (a pixel spare)
+    };
+    for (const Case& c : cases) {
+        Text t(c.text, 10.0f);
+        t.shrinkToFit = c.shrink;
+        const TextWords words(t);
+        FittedText fitted;
+        ASSERT_TRUE(FitText(t, words, c.w, c.h, c.basePx, LineAtSize, HalfWidth, fitted)) << c.text;
+        EXPECT_EQ(fitted.px, c.px) << c.text << " in " << c.w << "x" << c.h;
+        EXPECT_EQ(fitted.lines.size(), c.lines) << c.text << " in " << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fitted.lineHeight, float(c.px)) << c.text;
+    }
+    // Without a font nothing is laid out.
+    Text t("abc", 10.0f);
+    FittedText fitted;
+    EXPECT_FALSE(FitText(
+        t, TextWords(t), 100, 100, 20, [](int) -> std::optional<float> { return std::nullopt; }, HalfWidth, fitted));
+}
+
+TEST(TextMetricsTest, LinesKeepTheirStylesAndArePlacedByTheirWholeWidths) {
+    // A face that draws a run one unit narrower than its characters one by one (kerning).
+    const TextWords::Measure kerned = [](const std::string& piece, const RunStyle& style) {
+        const float w = float(piece.size()) * (style.bold ? 20.0f : 10.0f);
+        return piece.size() > 1 ? w - 1.0f : w;
+    };
+    Text t("ab <b>cd</b> e", 10.0f);
+    const TextWords words(t);
+    ASSERT_EQ(words.styles().size(), 3u);
+    EXPECT_TRUE(words.styles()[1].bold);
+    std::vector<TextWords::Line> lines = words.Wrap(true, 200, kerned);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].segments.size(), 3u);
+    EXPECT_EQ(lines[0].segments[0].text, "ab ");
+    EXPECT_EQ(lines[0].segments[1].text, "cd");
+    EXPECT_EQ(lines[0].segments[2].text, " e");
+    words.Place(lines, kerned);
+    EXPECT_FLOAT_EQ(lines[0].segments[1].x, 29.0f);
+    EXPECT_FLOAT_EQ(lines[0].segments[2].x, 68.0f);
+    EXPECT_FLOAT_EQ(lines[0].width, 87.0f);
+    // The spaces where a line breaks are dropped; a word too long for the width keeps its line.
+    lines = words.Wrap(true, 40, kerned);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].segments[0].text, "ab");
+    EXPECT_EQ(lines[1].segments[0].text, "cd");
+    EXPECT_EQ(lines[2].segments[0].text, "e");
 }
 
 }  // namespace

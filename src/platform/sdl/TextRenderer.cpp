@@ -82,31 +82,6 @@ bool MatchFont(const char* family, bool bold, bool italic, Match& out) {
     return best > -1000;
 }
 
-struct Style {
-    FontFace face = FontFace::Sans;
-    bool bold = false;
-    bool italic = false;
-    SDL_Color color{255, 255, 255, 255};
-};
-
-struct Token {
-    enum Kind { Word, Space, Break } kind = Word;
-    std::string text;
-    int style = 0;
-};
-
-struct Segment {
-    std::string text;
-    int style = 0;
-    int x = 0;
-    int w = 0;
-};
-
-struct Line {
-    std::vector<Segment> segments;
-    int width = 0;
-};
-
 SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
 
 int Measure(TTF_Font* font, const std::string& text) {
@@ -296,121 +271,46 @@ void TextRenderer::Draw(const Text& text, const SDL_FRect& box, float scale, flo
 }
 
 void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, float scale) {
-    // Styles and tokens of the runs.
-    std::vector<Style> styles;
-    std::vector<Token> tokens;
-    for (const TextRun& run : t.Runs()) {
-        Style s;
-        s.face = t.face;
-        s.bold = t.bold || run.bold;
-        s.italic = run.italic;
-        s.color = ToSdl(run.color.value_or(t.color));
-        styles.push_back(s);
-        const int style = int(styles.size()) - 1;
-        std::string word;
-        auto flush = [&] {
-            if (!word.empty()) tokens.push_back(Token{Token::Word, std::move(word), style});
-            word.clear();
-        };
-        for (char c : run.text) {
-            if (c == '\n') {
-                flush();
-                tokens.push_back(Token{Token::Break, "", style});
-            } else if (c == ' ') {
-                flush();
-                tokens.push_back(Token{Token::Space, " ", style});
-            } else {
-                word += c;
-            }
-        }
-        flush();
-    }
-    if (tokens.empty()) return;
-
+    const TextWords words(t);
+    if (words.empty()) return;
     const int width = int(std::lround(box.w));
     const int height = int(std::lround(box.h));
     const int basePx = std::max(4, int(std::lround(t.fontSize * scale)));
-    int px = basePx;
-    std::vector<Line> lines;
-    int lineHeight = 0;
-    int baseAscent = 0;
-    for (;;) {
-        auto font = [&](int style) { return fonts_.Get(t.face, styles[size_t(style)].bold, styles[size_t(style)].italic, px); };
-        TTF_Font* base = fonts_.Get(t.face, t.bold, false, px);
-        if (!base) return;
-        lineHeight = std::max(1, int(std::lround(float(TTF_FontLineSkip(base)) * t.lineSpacing)));
-        baseAscent = TTF_FontAscent(base);
-        lines.assign(1, Line{});
-        // Appends text to the line, merging with the last segment of the same style. The merged
-        // segment is measured whole: words measured one by one add up to less than the line
-        // they make (rounding, kerning), and a line broken by that sum runs past its box.
-        auto append = [&](Line& line, const std::string& text, int style) {
-            if (!line.segments.empty() && line.segments.back().style == style) {
-                Segment& s = line.segments.back();
-                s.text += text;
-                s.w = Measure(font(style), s.text);
-            } else {
-                line.segments.push_back(Segment{text, style, line.width, Measure(font(style), text)});
-            }
-            line.width = line.segments.back().x + line.segments.back().w;
-        };
-        std::string pendingSpace;
-        int pendingStyle = 0;
-        for (const Token& tok : tokens) {
-            if (tok.kind == Token::Break) {
-                lines.push_back(Line{});
-                pendingSpace.clear();
-            } else if (tok.kind == Token::Space) {
-                if (pendingSpace.empty()) pendingStyle = tok.style;
-                pendingSpace += ' ';
-            } else {
-                // The line as it would be with the word, measured as it will be drawn.
-                Line with = lines.back();
-                if (!pendingSpace.empty()) append(with, pendingSpace, pendingStyle);
-                append(with, tok.text, tok.style);
-                if (t.wrap && !lines.back().segments.empty() && with.width > width) {
-                    lines.push_back(Line{});
-                    append(lines.back(), tok.text, tok.style);
-                } else {
-                    lines.back() = std::move(with);
-                }
-                pendingSpace.clear();
-            }
-        }
-        // Exact widths of the merged segments (kerning across the words), placed in turn.
-        for (Line& line : lines) {
-            int x = 0;
-            for (Segment& seg : line.segments) {
-                seg.x = x;
-                seg.w = Measure(font(seg.style), seg.text);
-                x += seg.w;
-            }
-            line.width = x;
-        }
-        if (!t.shrinkToFit || px <= basePx / 2) break;
-        int widest = 0;
-        for (auto& l : lines) widest = std::max(widest, l.width);
-        const int total = lineHeight * int(lines.size());
-        if (widest <= width + 1 && total <= height + 1) break;
-        // Small steps, so a text that fits at a size is never drawn far below it (a text set
-        // one size larger must not end up smaller than it was).
-        px = std::max(basePx / 2, px > 30 ? int(float(px) * 0.95f) : px - 1);
-    }
+    FittedText fitted;
+    const bool laidOut = FitText(
+        t, words, float(width), float(height), basePx,
+        [&](int size) -> std::optional<float> {
+            TTF_Font* base = fonts_.Get(t.face, t.bold, false, size);
+            if (!base) return std::nullopt;
+            return float(std::max(1, int(std::lround(float(TTF_FontLineSkip(base)) * t.lineSpacing))));
+        },
+        [&](const std::string& piece, const RunStyle& style, int size) {
+            return float(Measure(fonts_.Get(t.face, style.bold, style.italic, size), piece));
+        },
+        fitted);
+    if (!laidOut) return;
+    const int px = fitted.px;
+    const int lineHeight = int(fitted.lineHeight);
+    const int baseAscent = TTF_FontAscent(fonts_.Get(t.face, t.bold, false, px));
+    const std::vector<TextWords::Line>& lines = fitted.lines;
 
     const int outline = t.outline ? std::max(1, int(std::lround(scale))) : 0;
     size_t segments = 0;
-    for (const Line& line : lines) segments += line.segments.size();
+    for (const TextWords::Line& line : lines) segments += line.segments.size();
     const bool singlePiece = segments == 1;
     const int total = lineHeight * int(lines.size());
     int y = 0;
     if (t.valign == VAlign::Middle) y = (height - total) / 2;
     else if (t.valign == VAlign::Bottom) y = height - total;
-    for (const Line& line : lines) {
+    for (const TextWords::Line& line : lines) {
+        const int lineWidth = int(line.width);
         int x0 = 0;
-        if (t.align == HAlign::Center) x0 = (width - line.width) / 2;
-        else if (t.align == HAlign::Right) x0 = width - line.width;
-        for (const Segment& seg : line.segments) {
-            const Style& st = styles[size_t(seg.style)];
+        if (t.align == HAlign::Center) x0 = (width - lineWidth) / 2;
+        else if (t.align == HAlign::Right) x0 = width - lineWidth;
+        for (const TextWords::Segment& seg : line.segments) {
+            const RunStyle& st = words.styles()[size_t(seg.style)];
+            const SDL_Color fill = ToSdl(st.color);
+            const int segX = int(seg.x);
             TTF_Font* font = fonts_.Get(t.face, st.bold, st.italic, px);
             if (!font) continue;
             const int dy = baseAscent - TTF_FontAscent(font);
@@ -422,7 +322,7 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 if (tex) {
                     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                     layout.pieces.push_back(
-                        Piece{tex, float(x0 + seg.x - off), float(y + dy - off), surface->w, surface->h, isOutline});
+                        Piece{tex, float(x0 + segX - off), float(y + dy - off), surface->w, surface->h, isOutline});
                 }
                 SDL_FreeSurface(surface);
             };
@@ -430,11 +330,11 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
             // A text of one piece without a shadow gets its outline and fill in one texture:
             // one copy a frame instead of two (a fight shows dozens of outlined numbers).
             if (of && singlePiece && !t.shadow) {
-                if (SDL_Surface* merged = OutlinedSurface(of, font, seg.text, st.color, outline)) {
+                if (SDL_Surface* merged = OutlinedSurface(of, font, seg.text, fill, outline)) {
                     if (SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, merged)) {
                         if (serials_) serials_->Mark(tex);
                         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                        layout.pieces.push_back(Piece{tex, float(x0 + seg.x - outline), float(y + dy - outline), merged->w,
+                        layout.pieces.push_back(Piece{tex, float(x0 + segX - outline), float(y + dy - outline), merged->w,
                                                       merged->h, false});
                     }
                     SDL_FreeSurface(merged);
@@ -442,7 +342,7 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
                 }
             }
             if (of) add(of, SDL_Color{0, 0, 0, 255}, outline, true);
-            add(font, st.color, 0, false);
+            add(font, fill, 0, false);
         }
         y += lineHeight;
     }

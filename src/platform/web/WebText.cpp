@@ -16,30 +16,6 @@ int FontKey(FontFace face, bool bold, bool italic, int px) {
 
 int Rgb(Color c) { return (int(c.r) << 16) | (int(c.g) << 8) | int(c.b); }
 
-struct Style {
-    bool bold = false;
-    bool italic = false;
-    Color color;
-};
-
-struct Token {
-    enum Kind { Word, Space, Break } kind = Word;
-    std::string text;
-    int style = 0;
-};
-
-struct Segment {
-    std::string text;
-    int style = 0;
-    float x = 0.0f;
-    float w = 0.0f;
-};
-
-struct Line {
-    std::vector<Segment> segments;
-    float width = 0.0f;
-};
-
 }  // namespace
 
 void PageFonts::Select(FontFace face, bool bold, bool italic, int px) {
@@ -103,110 +79,33 @@ void TextPainter::Draw(const Text& text, const Rect& box, float scale, float alp
 }
 
 void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float scale) {
-    std::vector<Style> styles;
-    std::vector<Token> tokens;
-    for (const TextRun& run : t.Runs()) {
-        styles.push_back(Style{t.bold || run.bold, run.italic, run.color.value_or(t.color)});
-        const int style = int(styles.size()) - 1;
-        std::string word;
-        auto flush = [&] {
-            if (!word.empty()) tokens.push_back(Token{Token::Word, std::move(word), style});
-            word.clear();
-        };
-        for (char c : run.text) {
-            if (c == '\n') {
-                flush();
-                tokens.push_back(Token{Token::Break, "", style});
-            } else if (c == ' ') {
-                flush();
-                tokens.push_back(Token{Token::Space, " ", style});
-            } else {
-                word += c;
-            }
-        }
-        flush();
-    }
-    if (tokens.empty()) return;
-
+    const TextWords words(t);
+    if (words.empty()) return;
     const float width = std::round(box.w);
     const float height = std::round(box.h);
     const int basePx = std::max(4, int(std::lround(t.fontSize * scale)));
-    int px = basePx;
-    std::vector<Line> lines;
-    float lineHeight = 0.0f;
-    float baseAscent = 0.0f;
-    for (;;) {
-        auto measure = [&](int style, const std::string& text) {
-            return fonts_.Width(t.face, styles[size_t(style)].bold, styles[size_t(style)].italic, px, text);
-        };
-        const PageFonts::Metrics m = fonts_.MetricsOf(t.face, t.bold, false, px);
-        lineHeight = std::max(1.0f, std::round((m.ascent + m.descent) * t.lineSpacing));
-        baseAscent = m.ascent;
-        lines.assign(1, Line{});
-        // Merged segments are measured whole, so a line is broken by the width it is drawn at.
-        auto append = [&](Line& line, const std::string& text, int style) {
-            if (!line.segments.empty() && line.segments.back().style == style) {
-                Segment& s = line.segments.back();
-                s.text += text;
-                s.w = measure(style, s.text);
-            } else {
-                line.segments.push_back(Segment{text, style, line.width, measure(style, text)});
-            }
-            line.width = line.segments.back().x + line.segments.back().w;
-        };
-        std::string pendingSpace;
-        int pendingStyle = 0;
-        for (const Token& tok : tokens) {
-            if (tok.kind == Token::Break) {
-                lines.push_back(Line{});
-                pendingSpace.clear();
-            } else if (tok.kind == Token::Space) {
-                if (pendingSpace.empty()) pendingStyle = tok.style;
-                pendingSpace += ' ';
-            } else {
-                Line with = lines.back();
-                if (!pendingSpace.empty()) append(with, pendingSpace, pendingStyle);
-                append(with, tok.text, tok.style);
-                if (t.wrap && !lines.back().segments.empty() && with.width > width) {
-                    lines.push_back(Line{});
-                    append(lines.back(), tok.text, tok.style);
-                } else {
-                    lines.back() = std::move(with);
-                }
-                pendingSpace.clear();
-            }
-        }
-        // Exact widths of the merged segments (kerning across the words), placed in turn.
-        for (Line& line : lines) {
-            float x = 0.0f;
-            for (Segment& seg : line.segments) {
-                seg.x = x;
-                seg.w = measure(seg.style, seg.text);
-                x += seg.w;
-            }
-            line.width = x;
-        }
-        if (!t.shrinkToFit || px <= basePx / 2) break;
-        float widest = 0.0f;
-        for (auto& l : lines) widest = std::max(widest, l.width);
-        const float total = lineHeight * float(lines.size());
-        if (widest <= width + 1.0f && total <= height + 1.0f) break;
-        // Small steps, as the desktop takes them: a text set one size larger never ends up
-        // smaller than it was.
-        px = std::max(basePx / 2, px > 30 ? int(float(px) * 0.95f) : px - 1);
-    }
-
-    layout.px = px;
-    const float total = lineHeight * float(lines.size());
+    FittedText fitted;
+    FitText(
+        t, words, width, height, basePx,
+        [&](int px) -> std::optional<float> {
+            const PageFonts::Metrics m = fonts_.MetricsOf(t.face, t.bold, false, px);
+            return std::max(1.0f, std::round((m.ascent + m.descent) * t.lineSpacing));
+        },
+        [&](const std::string& piece, const RunStyle& style, int px) { return fonts_.Width(t.face, style.bold, style.italic, px, piece); },
+        fitted);
+    layout.px = fitted.px;
+    const float baseAscent = fonts_.MetricsOf(t.face, t.bold, false, fitted.px).ascent;
+    const float lineHeight = fitted.lineHeight;
+    const float total = lineHeight * float(fitted.lines.size());
     float y = 0.0f;
     if (t.valign == VAlign::Middle) y = std::floor((height - total) / 2.0f);
     else if (t.valign == VAlign::Bottom) y = height - total;
-    for (const Line& line : lines) {
+    for (const TextWords::Line& line : fitted.lines) {
         float x0 = 0.0f;
         if (t.align == HAlign::Center) x0 = std::floor((width - line.width) / 2.0f);
         else if (t.align == HAlign::Right) x0 = width - line.width;
-        for (const Segment& seg : line.segments) {
-            const Style& st = styles[size_t(seg.style)];
+        for (const TextWords::Segment& seg : line.segments) {
+            const RunStyle& st = words.styles()[size_t(seg.style)];
             layout.pieces.push_back(Piece{seg.text, st.bold, st.italic, st.color, x0 + seg.x, y + std::round(baseAscent)});
         }
         y += lineHeight;
