@@ -42,10 +42,12 @@ public:
     static constexpr const char* NOTICE =
         "Your progress cannot be saved on this device right now. You can keep playing; the game "
         "tries again at every save.";
-    // Pages after which the write-ahead log is copied back into the file, and the size the
-    // log is cut back to after that.
-    static constexpr int WAL_CHECKPOINT_PAGES = 8;
-    static constexpr int WAL_SIZE_LIMIT = 64 * 1024;
+    // Pages after which the write-ahead log is copied back into the file (a full player record
+    // writes about four, so most saves pay no copy-back and its fsyncs), and the size the log
+    // is cut back to after that: above what those pages take, so the log keeps its room and
+    // reuses it instead of growing again on a nearly full disk.
+    static constexpr int WAL_CHECKPOINT_PAGES = 16;
+    static constexpr int WAL_SIZE_LIMIT = 128 * 1024;
 
     struct Options {
         // How long opening may wait for a busy file (before the first frame only).

@@ -208,10 +208,15 @@ TEST(StoreFaultsTest, NearlyFullDiskKeepsSavingOnceAFewKiBAreFree) {
         auto write = [&](size_t size, char c) {
             for (const std::string& key : save.keys) store.SetString(key, std::string(size, c));
         };
-        write(1500, 'a');
-        ASSERT_TRUE(store.Save()) << save.what;
-        vfs.freeBytes = 48 * 1024;
-        // A long fight: every save is a commit, and the log beside the file does not grow.
+        // The first fights, on a disk with room: the file and the log beside it take the room
+        // they need.
+        for (int i = 0; i < 100; ++i) {
+            write(1500, char('a' + i % 26));
+            ASSERT_TRUE(store.FlushPending(0)) << save.what << ": save " << i;
+        }
+        // A long fight on a nearly full disk: every save is a commit, in the room the files
+        // already have.
+        vfs.freeBytes = 8 * 1024;
         for (int i = 0; i < 400; ++i) {
             write(1500, char('a' + i % 26));
             ASSERT_TRUE(store.FlushPending(0) && store.PendingChanges() == 0) << save.what << ": save " << i;
