@@ -5,6 +5,7 @@
 
 #include "model/AbilityInfo.h"
 #include "screens/battle/EnemyController.h"
+#include "screens/battle/PlayerController.h"
 #include "flow/GameController.h"
 #include "model/Numbers.h"
 #include "model/Ranks.h"
@@ -461,10 +462,10 @@ void Bot::Prepare(AttemptReport& r) {
         Press(button(k));
         return;
     }
-    // Spare gems (more than a revival pack and a stone would cost) buy a pack of a kind that
-    // has run out.
+    // Spare gems (more than a revival pack and a stone would cost, on top of what is kept for
+    // the next legendary item) buy a pack of a kind that has run out.
     for (int k = 1; options_.useStones && k <= PrepPanel::NUM_STONES; ++k) {
-        if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] > 0 || stats.gems < 1750) continue;
+        if (gs.stonesActive[size_t(k)] || stats.stones[size_t(k)] > 0 || stats.gems < GemReserve() + 1750) continue;
         if (Press(button(k))) prepBuying_ = k;
         return;
     }
@@ -485,6 +486,20 @@ void Bot::Prepare(AttemptReport& r) {
         for (int k = 1; k <= PrepPanel::NUM_STONES; ++k) r.stonesUsed += gs.stonesActive[size_t(k)];
         checkStones_ = true;
     }
+}
+
+int64_t Bot::GemReserve() const {
+    // A shopping player saves gems for the legendary items (they stay with the class) before
+    // spending them on what lasts one attempt: the price of the cheapest one still to own.
+    if (!options_.shop) return 0;
+    const GameState& gs = scene_->session.state;
+    int64_t reserve = 0;
+    for (int t = 1; t <= ItemInfo::NUM_EQUIP; ++t) {
+        if (gs.soldOut[size_t(t - 1)]) continue;
+        const int64_t price = int64_t(ItemInfo::ARTIFACT_PRICES[size_t(t)]) * 100;
+        if (reserve == 0 || price < reserve) reserve = price;
+    }
+    return reserve;
 }
 
 void Bot::Fight(AttemptReport& r) {
@@ -817,8 +832,11 @@ void Bot::AnswerDialog(AttemptReport& r) {
         else button = revive ? 2 : 0;                     // the revival, or declined
     } else if (title == "Use Revival") {
         if (Contains(desc, "no revival potions")) {
-            // Once to the potion packs; after that the death is accepted.
-            button = revive && !triedBuy_ ? 2 : 0;
+            // Once to the potion packs, when the gems pay for a potion on top of what is kept
+            // for the next legendary item; after that the death is accepted.
+            const bool affordable =
+                scene_->session.stats.gems >= GemReserve() + 10 * int64_t(PlayerController::REVIVAL_PRICES[0]);
+            button = revive && !triedBuy_ && affordable ? 2 : 0;
             if (button == 2) triedBuy_ = true;
             else noRevival_ = true;
         } else {

@@ -215,6 +215,8 @@ private:
     // then the shop (the best affordable upgrade of every slot, a legendary item when the gems
     // allow) and back to the fight. True when it used the look.
     bool GoShopping(AttemptReport& r);
+    // Gems kept back from stones and potions for the next legendary item.
+    int64_t GemReserve() const;
     void UseItems(AttemptReport& r);
     void UseShop(AttemptReport& r);
     // The dialogs of both screens; false for one it does not know (the general answers apply).

@@ -91,10 +91,19 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
         ok = false;
         return rows;
     }
+    // Once the Campaign is done, a player climbs the Boss Lair, but goes back to the Campaign
+    // while that earns rank experience faster: each mode is judged by the rank experience per
+    // game hour of its latest attempt, and the Boss Lair is tried again at least every
+    // BOSS_LAIR_EVERY attempts to see whether the ranks gained since have made it pay.
+    double rate[2] = {-1.0, -1.0};  // Campaign, Boss Lair
+    int sinceBossLair = 0;
     for (int n = 1; n <= o.attempts; ++n) {
         const bool campaignDone = game.session->stats.GetStats(pc).max_stage_completed >= 10;
+        GM mode = campaignDone ? GM::ULTIMATE : GM::STORY;
+        if (campaignDone && o.modeByRate && sinceBossLair + 1 < CareerOptions::BOSS_LAIR_EVERY && rate[0] > rate[1])
+            mode = GM::STORY;
         const auto wall0 = std::chrono::steady_clock::now();
-        const AttemptReport r = game.bot->PlayAttempt(pc, campaignDone ? GM::ULTIMATE : GM::STORY);
+        const AttemptReport r = game.bot->PlayAttempt(pc, mode);
         CareerRow row;
         row.style = style.name;
         row.playerClass = pc;
@@ -133,6 +142,9 @@ std::vector<CareerRow> PlayCareer(const CareerOptions& o, const PlayerStyle& sty
                 row.problem += " [" + r.dialogs[i] + "]";
         }
         rows.push_back(row);
+        if (row.gameSeconds > 0 && (r.mode == GM::STORY || r.mode == GM::ULTIMATE))
+            rate[r.mode == GM::ULTIMATE] = double(row.rankXpAfter - row.rankXpBefore) / (row.gameSeconds / 3600.0);
+        sinceBossLair = r.mode == GM::ULTIMATE ? 0 : sinceBossLair + 1;
         if (o.untilCampaignDone && row.stagesCompleted >= 10) break;
         if (!row.ok) {
             ok = false;

@@ -47,6 +47,10 @@ struct CareerOptions {
     // A career ends with the attempt that completes the Campaign (else it goes on in the Boss
     // Lair).
     bool untilCampaignDone = false;
+    // After the Campaign: the mode that earns rank experience faster (see PlayCareer); off, the
+    // Boss Lair every time.
+    bool modeByRate = true;
+    static constexpr int BOSS_LAIR_EVERY = 3;
 };
 
 // One attempt of a career, as career.csv has it.

@@ -135,7 +135,7 @@ TEST(CareerReportTest, WritesTheReportAndASeedReproducesItOnAnyNumberOfThreads) 
 // From a fresh save, a player who taps at a human rate, fires the abilities, shops, uses stones
 // and drinks the revival potions, and plays every attempt to its end, completes the Campaign
 // with every class within a bounded number of attempts. Measured over nine seeds, the four
-// classes took 5 to 13 attempts (5.8 to 14.3 game hours); the bound leaves room above that.
+// classes took 5 to 13 attempts (6.0 to 14.1 game hours); the bound leaves room above that.
 // A class takes 1-2 s in the release build and about 40 s under the sanitizers.
 class CampaignCareerTest : public ::testing::TestWithParam<PC> {};
 
