@@ -16,9 +16,10 @@ inline constexpr const char* kUsage =
     "  --contact-sheet FILE.png  write every sprite into one labelled sheet, then quit\n"
     "  --timing               print when the first frame is presented (steady clock, ns)\n"
     "\n"
-    "Keys: Space or Enter hits the monster, 1, 2 and 3 fire the abilities, P pauses (the\n"
-    "fight's menu), Esc or Back goes back, M turns the sound off and on, F11 toggles full\n"
-    "screen. The window keeps its size, place and full screen for the next start.\n"
+    "Keys: Space or Enter hits the monster, Enter in a dialog presses its Yes or OK, 1, 2\n"
+    "and 3 fire the abilities, P pauses (the fight's menu), Esc or Back goes back, M turns\n"
+    "the sound off and on, F11 toggles full screen. The window keeps its size, place and\n"
+    "full screen for the next start.\n"
     "\n"
     "Without a display, run it under xvfb-run, or take screenshots with\n"
     "SDL_VIDEODRIVER=offscreen.\n";
