@@ -51,6 +51,11 @@ void FixedOneDecimal(float v, std::string& intPart, char& decimal) {
 
 }  // namespace
 
+std::string FormatStat(float num, bool withSign) {
+    if (std::isfinite(num) && std::fabs(num) < 1e9f) num = float(std::round(double(num) * 1000.0) / 1000.0);
+    return FormatNum(num, withSign);
+}
+
 std::string FormatNum(float num, bool withSign) {
     // A broken number shows as 0 (NaN) or as the largest float (infinity), never as garbage.
     if (std::isnan(num)) num = 0;

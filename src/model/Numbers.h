@@ -64,6 +64,10 @@ inline constexpr const char* NUMBER_SUFFIXES[4] = {"K", "M", "B", "T"};
 // one decimal only when it is not 0, then "K", "M", "B" or "T". With withSign a "+" goes
 // before positive numbers and zero. 12345 gives "12.3K", -15000 with sign "-15K".
 std::string FormatNum(float num, bool withSign);
+// FormatNum for a stat worked out in single precision (a boost, a sum of item values): the
+// noise below a thousandth goes first, so 2 × 1.05 − 2 (0.0999999) shows as 0.1 and
+// 10.2 + 0.4 (10.5999994) as 10.6, the values the rules mean.
+std::string FormatStat(float num, bool withSign);
 
 // A float in the general number format: the shortest form with up to 7 significant digits
 // (248, 13.8, 0.7).

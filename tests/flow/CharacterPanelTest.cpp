@@ -148,6 +148,18 @@ TEST_F(CharacterPanelTest, AttributesWithTheirBoostsAndSigns) {
     EXPECT_EQ(p.auto_rate->text, "+1/s (<color=#009900>+0.2/s</color>)");
 }
 
+// The boosts as the rules work them out: a first rank's 5 % on a regeneration of 2 is 0.1 a
+// second, though single precision makes it 0.0999999.
+TEST_F(CharacterPanelTest, ARankBoostWorkedOutInSinglePrecisionShowsItsTenth) {
+    Fight(PC::WARRIOR);
+    GameState& gs = session->state;
+    gs.rank = 1;
+    gs.CalcStats(session->stats);
+    ASSERT_LT(gs.regen - gs.base_regen, 0.1f) << "the case this test is about";
+    Open();
+    EXPECT_EQ(panel().regen->text, "+2/s (<color=#009900>+0.1/s</color>)");
+}
+
 TEST_F(CharacterPanelTest, RowsFollowTheRank) {
     Fight(PC::WARRIOR);
     struct Case {

@@ -354,6 +354,9 @@ TEST_F(PopupDialogTest, ComparisonLineTexts) {
         {12000, 500, false, "", "12K \xE2\x86\x92 <color=#009900>12.5K \xE2\x96\xB2</color>"},
         {5, 2, true, "%", "+5% \xE2\x86\x92 <color=#009900>+7% \xE2\x96\xB2</color>"},
         {0.5f, -1.5f, true, "/s", "+0.5/s \xE2\x86\x92 <color=#CC0000>-1/s \xE2\x96\xBC</color>"},
+        // An item's 0.4 % on 10.2 % comes to 10.5999994 in single precision: the 10.6 % the
+        // character then has.
+        {10.2f, 0.4f, false, "%", "10.2% \xE2\x86\x92 <color=#009900>10.6% \xE2\x96\xB2</color>"},
     };
     // A rise carries an upward triangle and a fall a downward one, besides the colour.
     PopupDialog& d = game->OpenMainPopup("Compare");

@@ -41,6 +41,20 @@ TEST(FormatNum, ShortFormsOfTheScreens) {
         EXPECT_EQ(FormatNum(c.num, c.withSign), c.text) << c.num << " sign " << c.withSign;
 }
 
+TEST(FormatNum, StatsDropSinglePrecisionNoiseFirst) {
+    const FormatCase cases[] = {
+        {2.0f * 1.05f - 2.0f, true, "+0.1"},  // 0.0999999
+        {10.2f + 0.4f, false, "10.6"},        // 10.5999994
+        {10.59f, false, "10.5"},              // a real value still rounds down
+        {-0.55f, false, "-0.6"},
+        {9999999.0f, false, "9.9M"},
+        {123456789.0f, false, "123.4M"},
+        {0, true, "+0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatStat(c.num, c.withSign), c.text) << c.num;
+    EXPECT_EQ(FormatNum(10.2f + 0.4f, false), "10.5") << "the plain format floors what it is given";
+}
+
 TEST(FormatNum, NonFiniteInputStaysReadable) {
     EXPECT_EQ(FormatNum(std::nanf(""), false), "0");
     const std::string inf = FormatNum(std::numeric_limits<float>::infinity(), false);

@@ -122,9 +122,9 @@ void EquipPanel::ShowItems() {
     if (coins) coins->text = GameState::FormatNum(float(gs.coins), false);
     if (stats) {
         stats->text = "Health  " + GameState::FormatNum(float(gs.max_health), false) + "\nAttack  " +
-                      GameState::FormatNum(float(gs.attack), false) + "\nRegen  " + GameState::FormatNum(gs.regen, true) +
-                      "/s\nCrit  " + GameState::FormatNum(gs.crit_chance, false) + "%\nCrit Dmg  " +
-                      GameState::FormatNum(gs.crit_damage, true) + "%";
+                      GameState::FormatNum(float(gs.attack), false) + "\nRegen  " + FormatStat(gs.regen, true) +
+                      "/s\nCrit  " + FormatStat(gs.crit_chance, false) + "%\nCrit Dmg  " +
+                      FormatStat(gs.crit_damage, true) + "%";
     }
 }
 

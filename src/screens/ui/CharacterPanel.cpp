@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kGreen = "<color=#009900>";
 constexpr const char* kEnd = "</color>";
 
-std::string N(float v) { return FormatNum(v, false); }
-std::string S(float v) { return FormatNum(v, true); }
+std::string N(float v) { return FormatStat(v, false); }
+std::string S(float v) { return FormatStat(v, true); }
 
 void Set(Text* t, std::string value) {
     if (t) t->text = std::move(value);

@@ -109,14 +109,14 @@ void PopupDialog::SetImageSprite(const std::string& sprite) {
 void PopupDialog::SetDelta(std::string_view label, float orig, float change, bool withSign,
                            std::string_view suffix) {
     if (numDelta_ >= int(deltaLines.size()) - 1) return;
-    std::string value = FormatNum(orig, withSign);
+    std::string value = FormatStat(orig, withSign);
     value += suffix;
     value += ARROW;
     if (change > 0.0f)
         value += GAIN_TAG;
     else if (change < 0.0f)
         value += LOSS_TAG;
-    value += FormatNum(orig + change, withSign);
+    value += FormatStat(orig + change, withSign);
     value += suffix;
     if (change > 0.0f) value += GAIN_MARK;
     else if (change < 0.0f) value += LOSS_MARK;
@@ -129,12 +129,12 @@ void PopupDialog::SetAbilityDelta(std::string_view label, float fromVal, float t
     if (numDelta_ >= int(deltaLines.size()) - 1) return;
     std::string value;
     if (fromVal != 0.0f) {
-        value += FormatNum(fromVal, withSign);
+        value += FormatStat(fromVal, withSign);
         value += suffix;
         value += ARROW;
     }
     if (toVal != fromVal) value += isGood ? GAIN_TAG : LOSS_TAG;
-    value += FormatNum(toVal, withSign);
+    value += FormatStat(toVal, withSign);
     value += suffix;
     if (toVal != fromVal) value += isGood ? GAIN_MARK : LOSS_MARK;
     if (toVal != fromVal) value += CLOSE_TAG;
