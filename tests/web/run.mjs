@@ -414,6 +414,54 @@ await test('a refusing store is told once and the game plays on', async () => {
   await context.close();
 });
 
+// ---- the whole save through the page's clipboard ------------------------------------------
+
+await test('the settings screen copies the save to the clipboard, says why a text does not load, and takes a good one back', async () => {
+  const { context, page } = await phone(360, 640, { hasTouch: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+  await page.goto(`${base}/?seed=4&nosw`);
+  await waitShown(page, 'MainMenu');
+  await page.bringToFront();
+  await tap(page, 'SettingsButton');
+  await waitShown(page, 'SettingsPanel');
+  // The save box lies below the first screenful.
+  await page.mouse.move(180, 300);
+  for (let i = 0; i < 20; ++i) await page.mouse.wheel(0, 120);
+  await page.waitForTimeout(300);
+  await tap(page, 'ExportSaveButton');
+  await waitShown(page, 'PopupDialog');
+  expect((await bm(page, 'textOf', 'PopupTitle')) === 'Save exported', 'no export message');
+  expect(/copied to the clipboard/.test(await bm(page, 'textOf', 'PopupDesc')), 'the message does not name the clipboard');
+  await shot(page, 'save-exported.png');
+  const exported = await page.evaluate(() => navigator.clipboard.readText());
+  expect(/^Brawlmora save 1\n/.test(exported) && /\ncheck [0-9a-f]{32}\n$/.test(exported), `the clipboard holds "${exported.slice(0, 40)}"`);
+  await tap(page, 'PopupButton1');
+  await waitHidden(page, 'PopupDialog');
+
+  const importing = async (text) => {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await tap(page, 'ImportSaveButton');
+    await waitFor(page, () => window.brawlmora.textOf('PopupTitle') === 'Import a save', null, 'the import question');
+    await tap(page, 'PopupButton2');
+    await waitFor(page, () => window.brawlmora.textOf('PopupTitle') !== 'Import a save', null, 'the clipboard read');
+    return [await bm(page, 'textOf', 'PopupTitle'), await bm(page, 'textOf', 'PopupDesc')];
+  };
+  const before = await storage(page);
+  let [title, desc] = await importing('Dear diary, today I beat the dragon.');
+  expect(title === 'Save not loaded' && /not a Brawlmora save/.test(desc), `a garbage text gave "${title}: ${desc}"`);
+  await tap(page, 'PopupButton1');
+  await waitHidden(page, 'PopupDialog');
+  expect(JSON.stringify(await storage(page)) === JSON.stringify(before), 'a refused text changed the storage');
+  [title, desc] = await importing(exported);
+  expect(title === 'Replace your save?', `a good text gave "${title}: ${desc}"`);
+  await shot(page, 'save-replace-question.png');
+  await tap(page, 'PopupButton2');
+  await waitFor(page, () => window.brawlmora.textOf('PopupTitle') === 'Save imported', null, 'the import message');
+  await tap(page, 'PopupButton1');
+  await waitShown(page, 'MainMenu');
+  await context.close();
+});
+
 // ---- home screen and offline start --------------------------------------------------------
 
 await test('the manifest names the icons, and the page starts offline from its worker', async () => {

@@ -169,13 +169,15 @@ void SettingsPanel::OpenImport() {
     if (!game) return;
     pendingImport_.reset();
     PopupDialog& popup = game->OpenMainPopup("Import a save");
-    std::string text = "Load a save exported from Brawlmora: copy its text to the clipboard, or take a file.";
+    const bool files = game->session().exports() != nullptr;
+    std::string text = files ? "Load a save exported from Brawlmora: copy its text to the clipboard, or take a file."
+                             : "Load a save exported from Brawlmora: copy its whole text to the clipboard first.";
     const std::optional<std::string> newest = NewestExport();
     if (newest) {
         const size_t slash = newest->find_last_of('/');
         text += "\nThe newest exported file is " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
     }
-    if (game->session().exports()) text += "\nYou can also drop a save file on the window.";
+    if (files) text += "\nYou can also drop a save file on the window.";
     popup.SetDescription(text);
     popup.SetButton(0, "Cancel", nullptr, "");
     if (newest) popup.SetButton(1, "Newest file", &gameObject(), OP_IMPORT_NEWEST_FILE);
