@@ -15,18 +15,6 @@ std::string Md5(std::string_view bytes) {
     return out;
 }
 
-std::string Md5Hex(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const std::string d = Md5(bytes);
-    std::string out;
-    out.reserve(32);
-    for (unsigned char c : d) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    return out;
-}
-
 std::optional<std::string> DesEncrypt(std::string_view key, std::string_view plain) {
     if (key.size() != DES_KEY_SIZE) return std::nullopt;
     des_ctx ctx;
@@ -88,20 +76,6 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     // so no two texts decode to the same bytes.
     if (Base64Encode(out) != text) return std::nullopt;
     return out;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 }  // namespace bm::codecs
