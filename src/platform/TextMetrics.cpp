@@ -1,6 +1,8 @@
 #include "platform/TextMetrics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,14 @@ void TextWords::Place(std::vector<Line>& lines, const Measure& measure) const {
         }
         line.width = x;
     }
+}
+
+std::string LayoutKey(const Text& t, float w, float h, float scale) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,
+                  t.color.g, t.color.b, int(std::lround(w)), int(std::lround(h)), int(t.align), int(t.valign), int(t.face),
+                  t.bold, t.wrap, t.outline, t.shadow, t.shrinkToFit, double(t.lineSpacing));
+    return t.text + buf;
 }
 
 bool FitText(const Text& t, const TextWords& words, float boxWidth, float boxHeight, int basePx,

@@ -66,6 +66,10 @@ private:
     std::vector<Token> tokens_;
 };
 
+// What decides a text's layout and look in a box of w x h pixels at a scale (pixels per
+// layout unit): equal keys, the same layout.
+std::string LayoutKey(const Text& text, float w, float h, float scale);
+
 // A text laid out in a box of whole pixels by a backend's fonts.
 struct FittedText {
     int px = 0;

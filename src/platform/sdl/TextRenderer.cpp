@@ -231,21 +231,13 @@ void TextRenderer::Free(Layout& layout) {
     layout.pieces.clear();
 }
 
-std::string TextRenderer::KeyOf(const Text& t, const SDL_FRect& box, float scale) const {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,
-                  t.color.g, t.color.b, int(std::lround(box.w)), int(std::lround(box.h)), int(t.align), int(t.valign),
-                  int(t.face), t.bold, t.wrap, t.outline, t.shadow, t.shrinkToFit, double(t.lineSpacing));
-    return t.text + buf;
-}
-
 void TextRenderer::Draw(const Text& text, const SDL_FRect& box, float scale, float alpha) {
     if (text.text.empty() || box.w <= 0.0f) return;
     const float a = alpha * float(text.color.a) / 255.0f;
     if (a <= 0.0f) return;
     Layout& layout = cache_[&text];
     layout.used = true;
-    std::string key = KeyOf(text, box, scale);
+    std::string key = LayoutKey(text, box.w, box.h, scale);
     if (layout.key != key) {
         Free(layout);
         layout.key = std::move(key);

@@ -114,7 +114,6 @@ private:
         std::vector<Piece> pieces;
         bool used = true;
     };
-    std::string KeyOf(const Text& text, const SDL_FRect& box, float scale) const;
     void Copy(SDL_Texture* texture, const SDL_FRect& dst);
     void Build(Layout& layout, const Text& text, const SDL_FRect& box, float scale);
     void Free(Layout& layout);

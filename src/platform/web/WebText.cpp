@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/web/PageApi.h"
 
@@ -48,21 +47,13 @@ Vec2 WebTextMetrics::Measure(std::string_view run, FontFace face, float size, bo
     return Vec2{width / scale, std::max(1.0f, std::round(m.ascent + m.descent)) / scale};
 }
 
-std::string TextPainter::KeyOf(const Text& t, const Rect& box, float scale) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,
-                  t.color.g, t.color.b, int(std::lround(box.w)), int(std::lround(box.h)), int(t.align), int(t.valign),
-                  int(t.face), t.bold, t.wrap, t.outline, t.shadow, t.shrinkToFit, double(t.lineSpacing));
-    return t.text + buf;
-}
-
 void TextPainter::Draw(const Text& text, const Rect& box, float scale, float alpha) {
     if (text.text.empty() || box.w <= 0.0f) return;
     const float a = std::clamp(alpha * float(text.color.a) / 255.0f, 0.0f, 1.0f);
     if (a <= 0.0f) return;
     Layout& layout = cache_[&text];
     layout.used = true;
-    std::string key = KeyOf(text, box, scale);
+    std::string key = LayoutKey(text, box.w, box.h, scale);
     if (layout.key != key) {
         layout.pieces.clear();
         layout.key = std::move(key);

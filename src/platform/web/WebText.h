@@ -69,7 +69,6 @@ private:
         int px = 0;
         bool used = true;
     };
-    static std::string KeyOf(const Text& text, const Rect& box, float scale);
     void Build(Layout& layout, const Text& text, const Rect& box, float scale);
 
     PageFonts& fonts_;
