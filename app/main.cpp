@@ -241,6 +241,10 @@ int main(int argc, char** argv) {
         return bm::DataFolderInUse::EXIT_CODE;
     }
     if (options.exportSave) {
+        if (!session->store().HasReadStorage()) {
+            std::fprintf(stderr, "brawlmora: the save file cannot be read right now, so the save is not exported\n");
+            return 1;
+        }
         const std::string text = bm::ExportSave(*session);
         if (*options.exportSave == "-") {
             std::fputs(text.c_str(), stdout);

@@ -3,6 +3,7 @@
 // on the desktop's own session (the SQLite store and the exports folder in a data folder of
 // its own), and every step is a tap on the screen, read back from the dialog and the store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,30 @@ TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImpor
     Press("ExportSaveButton");
     EXPECT_NE(Dialog().find("The clipboard cannot be used. Your whole save was written to the file"), std::string::npos)
         << Dialog();
+}
+
+TEST_F(SaveTransferTest, AFileThatCannotBeReadYetIsNotExportedAsTheSave) {
+    // Another program holds the file: the store has read nothing, and what the game holds is
+    // not the save.
+    app.reset();
+    session.reset();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile(dir.path()).c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Launch();
+    ASSERT_FALSE(session->store().HasReadStorage());
+    // The game has told the player so.
+    ASSERT_EQ(app->TextOf("PopupTitle"), "Progress not saved");
+    Press("PopupButton1");
+    OpenSettings();
+    app->clipboard().text = "kept";
+    Press("ExportSaveButton");
+    EXPECT_EQ(app->TextOf("PopupTitle"), "Save not exported");
+    EXPECT_NE(app->TextOf("PopupDesc").find("cannot be read right now"), std::string::npos) << Dialog();
+    EXPECT_EQ(app->clipboard().text, "kept");
+    EXPECT_FALSE(fs::exists(ExportsDir(dir.path())));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
 }
 
 TEST_F(SaveTransferTest, AConfirmedImportReplacesTheSaveKeepsTheOldOneAndStartsAgainOnIt) {

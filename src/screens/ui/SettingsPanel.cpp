@@ -140,6 +140,12 @@ std::optional<std::string> SettingsPanel::NewestExport() const {
 void SettingsPanel::ExportSaveText() {
     if (!game) return;
     Session& session = game->session();
+    // Until the store has read its file it holds only what this run set: that is not the save.
+    if (!session.store().HasReadStorage()) {
+        ShowMessage("Save not exported", "The save file cannot be read right now, so the whole save cannot be exported. "
+                                         "Try again later.");
+        return;
+    }
     const std::string text = ExportSave(session);
     const bool copied = engine().clipboard().SetText(text);
     std::optional<std::string> file;
