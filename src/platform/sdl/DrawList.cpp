@@ -47,6 +47,19 @@ SDL_Rect Outer(float x0, float y0, float x1, float y1) {
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+// The whole pixels whose centres every point of the rectangle's inside reaches: the pixels a
+// fill or an unrotated copy of it paints for certain.
+SDL_Rect Inner(const SDL_FRect& r) {
+    const int l = int(std::ceil(r.x)), t = int(std::ceil(r.y));
+    const int rr = int(std::floor(r.x + r.w)), b = int(std::floor(r.y + r.h));
+    return SDL_Rect{l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     if (Empty(a)) return b;
     if (Empty(b)) return a;
@@ -57,7 +70,51 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 
 long Area(const SDL_Rect& r) { return Empty(r) ? 0 : long(r.w) * long(r.h); }
 
+// Runs that make the joining of rectangles below cheap enough for every frame.
+constexpr int kMostRuns = 48;
+
 }  // namespace
+
+std::vector<SDL_Rect> DrawList::TileRuns(const std::vector<SDL_Rect>& rects, int tile) const {
+    const int cols = (width_ + tile - 1) / tile, rows = (height_ + tile - 1) / tile;
+    std::vector<bool> tiles(size_t(cols) * size_t(rows), false);
+    for (const SDL_Rect& r : rects) {
+        const int c0 = std::max(0, r.x / tile), c1 = std::min(cols - 1, (r.x + r.w - 1) / tile);
+        const int r0 = std::max(0, r.y / tile), r1 = std::min(rows - 1, (r.y + r.h - 1) / tile);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) tiles[size_t(y) * size_t(cols) + size_t(x)] = true;
+    }
+    std::vector<SDL_Rect> runs;
+    // The runs that reach down to the row above, which a run of this row can extend.
+    std::vector<size_t> above, here;
+    for (int y = 0; y < rows; ++y) {
+        here.clear();
+        for (int x = 0; x < cols;) {
+            if (!tiles[size_t(y) * size_t(cols) + size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < cols && tiles[size_t(y) * size_t(cols) + size_t(e)]) ++e;
+            const SDL_Rect run{x * tile, y * tile, (e - x) * tile, tile};
+            bool joined = false;
+            for (size_t i : above)
+                if (runs[i].x == run.x && runs[i].w == run.w) {
+                    runs[i].h += tile;
+                    here.push_back(i);
+                    joined = true;
+                    break;
+                }
+            if (!joined) {
+                here.push_back(runs.size());
+                runs.push_back(run);
+            }
+            x = e;
+        }
+        std::swap(above, here);
+    }
+    return runs;
+}
 
 void TextureSerials::Mark(SDL_Texture* texture) {
     if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(++next_));
@@ -110,6 +167,10 @@ void DrawList::Add(Command c, const SDL_FRect& extent, uint64_t extra, uint64_t 
     if (c.hasCentre) h = Mix(h, Bits(c.centre.x) | Bits(c.centre.y) << 32);
     if (c.clipOn) h = Mix(h, Pack(c.clip));
     c.key = Mix(h, extra);
+    if (!Empty(c.cover)) {
+        SDL_Rect visible{};
+        c.cover = SDL_IntersectRect(&c.cover, &in, &visible) ? visible : SDL_Rect{0, 0, 0, 0};
+    }
     commands_.push_back(c);
 }
 
@@ -117,6 +178,7 @@ void DrawList::Clear(SDL_Color colour) {
     Command c;
     c.op = Op::Clear;
     c.colour = colour;
+    c.cover = SDL_Rect{0, 0, width_, height_};
     Add(c, SDL_FRect{}, 0);
 }
 
@@ -125,24 +187,28 @@ void DrawList::Fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend
     Command c;
     c.op = Op::Fill;
     c.colour = colour;
-    c.blend = blend;
+    // Blending an opaque colour gives the colour itself: the plain write is cheaper.
+    c.blend = blend == SDL_BLENDMODE_BLEND && colour.a == 255 ? SDL_BLENDMODE_NONE : blend;
     c.dst = rect;
+    if (c.blend == SDL_BLENDMODE_NONE) c.cover = Inner(rect);
     Add(c, rect, 0);
 }
 
 void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* centre,
-                    SDL_RendererFlip flip) {
+                    SDL_RendererFlip flip, const SDL_Rect* ink) {
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+    if (from.w <= 0 || from.h <= 0) return;
     Command c;
     c.op = Op::Copy;
     c.texture = texture;
     SDL_GetTextureColorMod(texture, &c.mod.r, &c.mod.g, &c.mod.b);
     SDL_GetTextureAlphaMod(texture, &c.mod.a);
     SDL_GetTextureBlendMode(texture, &c.blend);
-    if (src) {
-        c.hasSrc = true;
-        c.src = *src;
-    }
+    c.hasSrc = src != nullptr;
+    c.src = from;
     c.dst = dst;
     c.angle = angle;
     c.flip = flip;
@@ -150,16 +216,48 @@ void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& 
         c.hasCentre = true;
         c.centre = *centre;
     }
-    SDL_FRect extent = dst;
+    // A picture drawn within half a pixel of its own size is copied pixel for pixel, on whole
+    // pixels: no filtering to pay for (a software renderer fills such copies far faster) and
+    // crisper edges.
+    if (angle == 0.0 && flip == SDL_FLIP_NONE && std::fabs(dst.w - float(from.w)) < 0.6f && std::fabs(dst.h - float(from.h)) < 0.6f) {
+        c.snapped = true;
+        c.whole = SDL_Rect{int(std::lround(dst.x + (dst.w - float(from.w)) * 0.5f)), int(std::lround(dst.y + (dst.h - float(from.h)) * 0.5f)),
+                           from.w, from.h};
+    }
+    // Blended, the clear margins of a picture change nothing: only the part with something in
+    // it is drawn, at the same place, so less is filled and less counts as changed.
+    if (ink && c.blend == SDL_BLENDMODE_BLEND) {
+        SDL_Rect part{};
+        if (!SDL_IntersectRect(&from, ink, &part)) return;  // nothing shows
+        if (part.x != from.x || part.y != from.y || part.w != from.w || part.h != from.h) {
+            const float sx = dst.w / float(from.w), sy = dst.h / float(from.h);
+            // Pixels cut from the left and the top of the box as drawn (mirrored when flipped).
+            const int left = (flip & SDL_FLIP_HORIZONTAL) ? from.x + from.w - part.x - part.w : part.x - from.x;
+            const int top = (flip & SDL_FLIP_VERTICAL) ? from.y + from.h - part.y - part.h : part.y - from.y;
+            const SDL_FPoint pivot = centre ? *centre : SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f};
+            c.dst = SDL_FRect{dst.x + float(left) * sx, dst.y + float(top) * sy, float(part.w) * sx, float(part.h) * sy};
+            if (angle != 0.0) {
+                c.hasCentre = true;
+                c.centre = SDL_FPoint{pivot.x - float(left) * sx, pivot.y - float(top) * sy};
+            }
+            if (c.snapped) c.whole = SDL_Rect{c.whole.x + left, c.whole.y + top, part.w, part.h};
+            c.hasSrc = true;
+            c.src = part;
+        }
+    }
+    const SDL_FRect& d = c.dst;
+    SDL_FRect extent = c.snapped ? SDL_FRect{float(c.whole.x), float(c.whole.y), float(c.whole.w), float(c.whole.h)} : d;
+    // Without blending every pixel inside is written, whatever its alpha.
+    if (angle == 0.0 && c.blend == SDL_BLENDMODE_NONE) c.cover = c.snapped ? c.whole : Inner(d);
     if (angle != 0.0) {
         // The rotated rectangle's corners around the centre of rotation.
-        const float cx = dst.x + (centre ? centre->x : dst.w * 0.5f);
-        const float cy = dst.y + (centre ? centre->y : dst.h * 0.5f);
+        const float cx = d.x + (c.hasCentre ? c.centre.x : d.w * 0.5f);
+        const float cy = d.y + (c.hasCentre ? c.centre.y : d.h * 0.5f);
         const float a = float(angle * 3.14159265358979 / 180.0);
         const float cs = std::cos(a), sn = std::sin(a);
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (const SDL_FPoint p : {SDL_FPoint{dst.x, dst.y}, SDL_FPoint{dst.x + dst.w, dst.y}, SDL_FPoint{dst.x, dst.y + dst.h},
-                                   SDL_FPoint{dst.x + dst.w, dst.y + dst.h}}) {
+        for (const SDL_FPoint p :
+             {SDL_FPoint{d.x, d.y}, SDL_FPoint{d.x + d.w, d.y}, SDL_FPoint{d.x, d.y + d.h}, SDL_FPoint{d.x + d.w, d.y + d.h}}) {
             const float x = cx + (p.x - cx) * cs - (p.y - cy) * sn;
             const float y = cy + (p.x - cx) * sn + (p.y - cy) * cs;
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
@@ -179,6 +277,12 @@ void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ve
         SDL_GetTextureColorMod(texture, &c.mod.r, &c.mod.g, &c.mod.b);
         SDL_GetTextureAlphaMod(texture, &c.mod.a);
         SDL_GetTextureBlendMode(texture, &c.blend);
+    } else {
+        // Plain colour: blended unless every corner is opaque (blending would give the colour
+        // itself, at the cost of reading what lies below).
+        c.blend = SDL_BLENDMODE_NONE;
+        for (int i = 0; i < vertexCount; ++i)
+            if (vertices[i].color.a != 255) c.blend = SDL_BLENDMODE_BLEND;
     }
     c.firstVertex = int(vertices_.size());
     c.vertexCount = vertexCount;
@@ -242,36 +346,13 @@ std::vector<SDL_Rect> DrawList::Damage(const DrawList& before, int maxRects) con
     rects.erase(std::remove_if(rects.begin(), rects.end(), Empty), rects.end());
     if (rects.empty()) return rects;
 
-    // Onto a grid of tiles, then runs of tiles in each row, then rows of equal runs joined.
-    constexpr int kTile = 32;
-    const int cols = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
-    std::vector<bool> tiles(size_t(cols) * size_t(rows), false);
-    for (const SDL_Rect& r : rects) {
-        const int c0 = std::max(0, r.x / kTile), c1 = std::min(cols - 1, (r.x + r.w - 1) / kTile);
-        const int r0 = std::max(0, r.y / kTile), r1 = std::min(rows - 1, (r.y + r.h - 1) / kTile);
-        for (int y = r0; y <= r1; ++y)
-            for (int x = c0; x <= c1; ++x) tiles[size_t(y) * size_t(cols) + size_t(x)] = true;
-    }
+    // Onto a grid of tiles, then runs of tiles in each row, then rows of equal runs joined. Fine
+    // tiles first, so that little is drawn again beyond what changed; coarser ones when the
+    // changes are so scattered that joining the runs would cost more than it saves.
     std::vector<SDL_Rect> runs;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols;) {
-            if (!tiles[size_t(y) * size_t(cols) + size_t(x)]) {
-                ++x;
-                continue;
-            }
-            int e = x;
-            while (e < cols && tiles[size_t(y) * size_t(cols) + size_t(e)]) ++e;
-            const SDL_Rect run{x * kTile, y * kTile, (e - x) * kTile, kTile};
-            bool joined = false;
-            for (SDL_Rect& r : runs)
-                if (r.x == run.x && r.w == run.w && r.y + r.h == run.y) {
-                    r.h += kTile;
-                    joined = true;
-                    break;
-                }
-            if (!joined) runs.push_back(run);
-            x = e;
-        }
+    for (int tile = 8;; tile *= 2) {
+        runs = TileRuns(rects, tile);
+        if (int(runs.size()) <= kMostRuns || tile >= 64) break;
     }
     // Too many: join the pair that grows the least.
     while (int(runs.size()) > std::max(1, maxRects)) {
@@ -338,17 +419,9 @@ void DrawList::Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* lim
             SDL_RenderCopyExF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, c.hasCentre ? &c.centre : nullptr,
                               c.flip);
         } else {
-            // A picture drawn within half a pixel of its own size is copied pixel for pixel, on
-            // whole pixels: no filtering to pay for (a software renderer fills such copies far
-            // faster) and crisper edges.
-            int tw = 0, th = 0;
-            SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-            const int sw = c.hasSrc ? c.src.w : tw, sh = c.hasSrc ? c.src.h : th;
-            if (std::fabs(c.dst.w - float(sw)) < 0.6f && std::fabs(c.dst.h - float(sh)) < 0.6f) {
-                const SDL_Rect whole{int(std::lround(c.dst.x + (c.dst.w - float(sw)) * 0.5f)),
-                                     int(std::lround(c.dst.y + (c.dst.h - float(sh)) * 0.5f)), sw, sh};
+            if (c.snapped) {
                 SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
-                SDL_RenderCopy(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &whole);
+                SDL_RenderCopy(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.whole);
             } else {
                 SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
                 SDL_RenderCopyF(renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
@@ -362,7 +435,7 @@ void DrawList::Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* lim
             SDL_SetTextureAlphaMod(c.texture, c.mod.a);
             SDL_SetTextureBlendMode(c.texture, c.blend);
         } else {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
         }
         SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, indices_.data() + c.firstIndex,
                            c.indexCount);
@@ -370,17 +443,28 @@ void DrawList::Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* lim
     }
 }
 
+size_t DrawList::FirstVisible(const SDL_Rect& r) const {
+    for (size_t i = commands_.size(); i-- > 0;)
+        if (Contains(commands_[i].cover, r)) return i;
+    return 0;
+}
+
 void DrawList::Execute(SDL_Renderer* renderer) const {
-    for (const Command& c : commands_) Run(renderer, c, nullptr);
+    const size_t first = FirstVisible(SDL_Rect{0, 0, width_, height_});
+    for (size_t i = first; i < commands_.size(); ++i) Run(renderer, commands_[i], nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void DrawList::Execute(SDL_Renderer* renderer, const std::vector<SDL_Rect>& only) const {
-    for (const SDL_Rect& r : only)
-        for (const Command& c : commands_) {
+    for (const SDL_Rect& r : only) {
+        // What an opaque picture covers all of is not drawn under it (the clear under the
+        // background, panels under a full-screen one).
+        for (size_t i = FirstVisible(r); i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
             SDL_Rect in{};
             if (c.op == Op::Clear || SDL_IntersectRect(&c.bounds, &r, &in)) Run(renderer, c, &r);
         }
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -30,9 +30,10 @@ public:
     void Clear(SDL_Color colour);
     void SetClip(const SDL_Rect* clip);
     void Fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
-    // A copy with the texture's colour, alpha and blend modes as they stand now.
+    // A copy with the texture's colour, alpha and blend modes as they stand now. `ink`, when
+    // given, is the part of the texture with anything visible in it (see SpriteCache::Ink).
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle = 0.0,
-              const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+              const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE, const SDL_Rect* ink = nullptr);
     // Triangles; `content`, when not 0, names what they show in place of the texture's serial
     // (a part of an atlas whose other parts change).
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -44,7 +45,7 @@ public:
 
     // The pixel rectangles where this frame differs from `before`: a few rectangles covering
     // every command added, removed, changed or reordered. Empty when the frames draw alike.
-    std::vector<SDL_Rect> Damage(const DrawList& before, int maxRects = 6) const;
+    std::vector<SDL_Rect> Damage(const DrawList& before, int maxRects = 16) const;
     // Draws every command; with rectangles, only those touching them, clipped to them.
     void Execute(SDL_Renderer* renderer) const;
     void Execute(SDL_Renderer* renderer, const std::vector<SDL_Rect>& only) const;
@@ -68,8 +69,19 @@ private:
         SDL_Rect clip{};
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         SDL_Rect bounds{};
+        // Pixels the command paints over entirely with opaque colour (empty for most): whatever
+        // was drawn there before is hidden, so a redraw of a rectangle inside starts with it.
+        SDL_Rect cover{};
+        // A copy at its texture's own size, drawn pixel for pixel on whole pixels at `whole`.
+        bool snapped = false;
+        SDL_Rect whole{};
         uint64_t key = 0;
     };
+    // The changed rectangles on a grid of `tile` pixels, as runs of tiles in a row joined with
+    // equal runs below them.
+    std::vector<SDL_Rect> TileRuns(const std::vector<SDL_Rect>& rects, int tile) const;
+    // The index of the last command that paints all of `r` opaque; 0 when none does.
+    size_t FirstVisible(const SDL_Rect& r) const;
     void Add(Command c, const SDL_FRect& extent, uint64_t extra, uint64_t content = 0);
     void Run(SDL_Renderer* renderer, const Command& c, const SDL_Rect* limit) const;
 

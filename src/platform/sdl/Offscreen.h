@@ -81,4 +81,36 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The backend's draw lists on a software canvas of their own, for tests of redrawing only what
+// changed. Pictures are RGBA images made into textures of the canvas; a frame is recorded with
+// the list's own calls, then drawn whole or only where it differs from the frame before, over
+// the pixels that frame left.
+class OffscreenDrawList {
+public:
+    OffscreenDrawList(int width, int height);
+    ~OffscreenDrawList();
+    OffscreenDrawList(const OffscreenDrawList&) = delete;
+    OffscreenDrawList& operator=(const OffscreenDrawList&) = delete;
+
+    bool ok() const;
+    // A picture for Copy; opaque ones are copied without blending, as the sprite cache does.
+    int AddPicture(const RgbaImage& image, bool opaque);
+
+    void Begin();
+    void Clear(Color colour);
+    void Fill(const Rect& r, Color colour, bool blend);
+    void Triangle(Vec2 a, Vec2 b, Vec2 c, Color colour);
+    void SetClip(const Rect* r);
+    // `withoutMargins`: drawn as the sprite cache draws its pictures, without their clear margins.
+    void Copy(int picture, const Rect& dst, float angleDegrees = 0.0f, bool flip = false, bool withoutMargins = false);
+    // Draws the frame recorded since Begin: whole, or only where it differs from the one
+    // before. False when nothing differs (and nothing is drawn).
+    bool Draw(bool whole);
+    RgbaImage Pixels() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace bm::sdl

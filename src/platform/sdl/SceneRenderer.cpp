@@ -38,6 +38,30 @@ int CornerSegments(float radius) { return std::clamp(int(radius / 2.0f), 3, 12);
 
 }  // namespace
 
+SDL_Rect PictureInk(SDL_Surface* s, bool* opaque) {
+    if (opaque) *opaque = false;
+    if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return SDL_Rect{0, 0, s ? s->w : 0, s ? s->h : 0};
+    const Uint32 alphaMask = s->format->Amask;
+    bool solid = alphaMask != 0;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = row[x] & alphaMask;
+            if (a != alphaMask) solid = false;
+            if (a != 0 || alphaMask == 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (opaque) *opaque = solid;
+    if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
+    const int l = std::max(0, x0 - 1), t = std::max(0, y0 - 1);
+    return SDL_Rect{l, t, std::min(s->w, x1 + 2) - l, std::min(s->h, y1 + 2) - t};
+}
+
 SpriteCache::~SpriteCache() {
     for (auto& [id, sprite] : sprites_)
         for (Entry& e : sprite.sizes)
@@ -87,20 +111,12 @@ SDL_Texture* SpriteCache::Get(const std::string& id, float w, float h, bool stre
 SDL_Texture* SpriteCache::Rasterise(Sprite& sprite, const std::string& id, int rw, int rh, bool stretch) {
     SDL_Texture* tex = nullptr;
     bool opaque = false;
+    SDL_Rect ink{0, 0, 0, 0};
     SDL_Surface* raster = stretch ? RasteriseSvgStretched(sprite.svg, rw, rh) : RasteriseSvg(sprite.svg, rw, rh);
     if (SDL_Surface* s = raster) {
         // A picture without any transparency (a background) is copied without blending,
-        // unless it is drawn faded.
-        opaque = SDL_LockSurface(s) == 0;
-        for (int y = 0; opaque && y < s->h; ++y) {
-            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x)
-                if (row[x * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
-        SDL_UnlockSurface(s);
+        // unless it is drawn faded; one with clear margins (most figures) is drawn without them.
+        ink = PictureInk(s, &opaque);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -123,6 +139,7 @@ SDL_Texture* SpriteCache::Rasterise(Sprite& sprite, const std::string& id, int r
     }
     sprite.sizes.push_back(Entry{tex, tw, th, stretch, opaque, ++clock_});
     if (opaque) opaque_.insert(tex);
+    if (ink.x != 0 || ink.y != 0 || ink.w != tw || ink.h != th) ink_[tex] = ink;
     pixels_ += long(tw) * long(th);
     if (pixels_ > budget_) Evict(tex);
     return tex;
@@ -133,6 +150,7 @@ void SpriteCache::Drop(Sprite& sprite, size_t index) {
     int tw = 0, th = 0;
     if (e.tex && SDL_QueryTexture(e.tex, nullptr, nullptr, &tw, &th) == 0) pixels_ -= long(tw) * long(th);
     opaque_.erase(e.tex);
+    ink_.erase(e.tex);
     if (e.tex) SDL_DestroyTexture(e.tex);
     sprite.sizes.erase(sprite.sizes.begin() + std::ptrdiff_t(index));
 }
@@ -155,6 +173,11 @@ void SpriteCache::Evict(const SDL_Texture* keep) {
                 break;
             }
     }
+}
+
+const SDL_Rect* SpriteCache::Ink(const SDL_Texture* tex) const {
+    const auto it = ink_.find(tex);
+    return it == ink_.end() ? nullptr : &it->second;
 }
 
 void SpriteCache::PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const {
@@ -250,7 +273,7 @@ void SceneRenderer::DrawSprite(const SceneDraw& d) {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     sprites_.PrepareAlpha(tex, c.a);
     const SDL_FPoint centre{d.pivot.x, d.pivot.y};
-    list_.Copy(tex, nullptr, dst, double(d.angle), &centre, d.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    list_.Copy(tex, nullptr, dst, double(d.angle), &centre, d.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, sprites_.Ink(tex));
 }
 
 void SceneRenderer::DrawParticles(const SceneDraw& d) {
@@ -338,7 +361,7 @@ void SceneRenderer::DrawImage(const SceneDraw& d) {
                        std::max(0, int(std::lround(float(tw) * (fx1 - fx0)))), std::max(0, int(std::lround(float(th) * (fy1 - fy0))))};
     if (src.w == 0 || src.h == 0) return;
     const SDL_FRect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
-    list_.Copy(tex, &src, part, double(d.angle));
+    list_.Copy(tex, &src, part, double(d.angle), nullptr, SDL_FLIP_NONE, sprites_.Ink(tex));
 }
 
 void SceneRenderer::FillRounded(const SDL_FRect& r, float radius, SDL_Color c) {

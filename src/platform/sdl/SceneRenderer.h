@@ -24,6 +24,10 @@ namespace bm::sdl {
 inline SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
 inline SDL_Rect ToSdlPixels(const Rect& r) { return SDL_Rect{int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
+// The part of a 32-bit picture with anything visible in it, with a pixel of its clear margin on
+// every side (for filtering), and whether it is opaque all over.
+SDL_Rect PictureInk(SDL_Surface* picture, bool* opaque);
+
 // Sprite textures rasterised from SVG at the size they are laid out at. A request reuses a
 // texture of the same sprite and shape up to a quarter larger than asked for (drawn scaled
 // down), so a sprite keeps one texture per size it is laid out at; a sprite that shrinks on
@@ -59,6 +63,9 @@ public:
     void BeginFrame() { frameStart_ = clock_; }
     // Sets a sprite texture's opacity, copying without blending where nothing shows through.
     void PrepareAlpha(SDL_Texture* tex, Uint8 alpha) const;
+    // The part of a sprite texture with anything visible in it, with a pixel of its clear
+    // margin on every side (for filtering); null when that is all of it.
+    const SDL_Rect* Ink(const SDL_Texture* tex) const;
 
 private:
     struct Entry {
@@ -82,6 +89,7 @@ private:
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::set<std::string, std::less<>> unknown_;
     std::set<const SDL_Texture*> opaque_;
+    std::map<const SDL_Texture*, SDL_Rect> ink_;
     long budget_ = kDefaultBudget;
     long pixels_ = 0;
     long clock_ = 0;
@@ -98,7 +106,7 @@ public:
     // The same in steps: records the frame, then draws it whole or only where it differs from
     // the frame recorded before (Damage), then lets go of what the frame no longer uses.
     void Record(const Engine& engine);
-    std::vector<SDL_Rect> Damage(int maxRects = 6) const;
+    std::vector<SDL_Rect> Damage(int maxRects = 16) const;
     void Execute(const std::vector<SDL_Rect>* only = nullptr);
     void EndFrame();
     const DrawList& drawList() const { return list_; }
