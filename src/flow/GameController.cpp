@@ -161,7 +161,7 @@ void GameController::FirstFrame() {
             if (state.enemyNum <= 1) enemy->ToastWave();
             enemy->SpawnEnemy(true);
         }
-        if (player) player->StartFight();
+        if (player) player->StartFight(true);
     } else {
         if (mainMenu) OpenWindow(*mainMenu);
     }

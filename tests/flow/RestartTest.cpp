@@ -7,11 +7,13 @@
 #include <string>
 
 #include "model/Session.h"
+#include "persistence/QuitSave.h"
 #include "persistence/SaveData.h"
 #include "platform/World.h"
 #include "scene/GameScene.h"
 #include "screens/abilities/AbilityController.h"
 #include "screens/battle/EnemyController.h"
+#include "screens/items/PrepPanel.h"
 #include "screens/stats/ScorePanel.h"
 #include "flow/GameController.h"
 #include "tools/SimGame.h"
@@ -136,6 +138,41 @@ protected:
     GameScene& scene() { return *g.scene; }
     SimGame g;
 };
+
+// The preparation screen belongs to the start of an attempt. A fight already under way in front
+// of its first monster (the Boss Lair's first boss can take minutes) goes on after a restart
+// under the pause cover, with no second preparation screen whose way back would end it; a game
+// closed on the preparation screen itself comes back to it.
+TEST_F(RestartTest, AFirstFightUnderWayGoesOnWithoutThePreparationScreen) {
+    for (GM mode : {GM::STORY, GM::ULTIMATE}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();  // a fresh save on the main menu
+        stats().stats[size_t(PC::NONE)].death_count = 1;
+        FlushGameStatistics(*g.session);
+        gs().gameMode = mode;
+        scene().game->StartNewFight(PC::WARRIOR);
+        app().RunFrames(1, kStep);
+        ASSERT_TRUE(app().IsShown("PrepPanel"));
+        ASSERT_TRUE(SaveOnQuit(*g.session));
+        Restart();
+        EXPECT_TRUE(app().IsShown("PrepPanel")) << "closed before the fight began";
+
+        ASSERT_TRUE(app().TapObject("PrepStartButton"));
+        app().RunFrames(1, kStep);
+        EndPause();
+        const int64_t full = scene().enemy()->maxHealth;
+        for (int i = 0; i < 3; ++i) TapMonster();
+        ASSERT_LT(scene().enemy()->curHealth, full);
+        const int64_t left = scene().enemy()->curHealth;
+
+        ASSERT_TRUE(SaveOnQuit(*g.session));
+        Restart();
+        EXPECT_EQ(scene().game->GetWindowCount(), 0);
+        EXPECT_FALSE(app().IsShown("PrepPanel"));
+        EXPECT_TRUE(scene().game->IsPaused());
+        EXPECT_EQ(scene().enemy()->curHealth, left);
+    }
+}
 
 // A restart while the player lies dead asks the death question again; a revival then brings
 // back a fight with its ability bar, as a revival without the restart does.

@@ -196,7 +196,7 @@ bool PlayerController::TryTakeDamage(int64_t attack, bool magic) {
     return true;
 }
 
-void PlayerController::StartFight() {
+void PlayerController::StartFight(bool resumed) {
     GameState& gs = session_.state;
     firstHitTime = -1.0f;
     // An attempt that had ended when the game closed (a confirmed death or surrender, the mode
@@ -218,7 +218,12 @@ void PlayerController::StartFight() {
         CheckDeathChoice();
         return;
     }
-    if (gs.stageNum == 0 && gs.waveNum == 0 && gs.enemyNum <= 1 && session_.stats.GetStats(PC::NONE).death_count >= 1) {
+    // The preparation screen opens the attempt. A resumed one whose first monster has been hit
+    // is past it: showing it again would offer a way back that ends a fight under way.
+    const EnemyController* enemy = game ? game->enemy : nullptr;
+    const bool underWay = resumed && enemy && enemy->curHealth < enemy->maxHealth;
+    if (!underWay && gs.stageNum == 0 && gs.waveNum == 0 && gs.enemyNum <= 1 &&
+        session_.stats.GetStats(PC::NONE).death_count >= 1) {
         if ((gs.gameMode == Mode::STORY || gs.gameMode == Mode::ULTIMATE) && game && prepPanel)
             game->OpenWindow(*prepPanel);
     }

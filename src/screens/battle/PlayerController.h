@@ -91,7 +91,8 @@ public:
     // --- Operations ---
     void TryHit(bool autoHit, AbilityInfo::AbilityType abilityType, int32_t abilityDamage);
     bool TryTakeDamage(int64_t attack, bool magic);
-    void StartFight();
+    // Starts the fight of the attempt in the state; `resumed` when the game resumes a saved one.
+    void StartFight(bool resumed = false);
     void UpdateHUD();
     void UpdateCharacterStrip();
     void UpdateHealthBar(int64_t delta, bool crit);
