@@ -87,6 +87,8 @@ void TextWords::Place(std::vector<Line>& lines, const Measure& measure) const {
     }
 }
 
+int FontPixels(float size, float scale) { return std::max(4, int(std::lround(size * scale))); }
+
 std::string LayoutKey(const Text& t, float w, float h, float scale) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "|%.2f|%02x%02x%02x|%d|%d|%d%d%d%d%d%d%d%d|%.2f", double(t.fontSize * scale), t.color.r,

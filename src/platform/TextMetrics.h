@@ -66,6 +66,24 @@ private:
     std::vector<Token> tokens_;
 };
 
+// The whole pixel size a font of size layout units is drawn at, scale pixels a unit (4 at least).
+int FontPixels(float size, float scale);
+
+// Drops the entries of a cache of laid-out texts not used since the last sweep, letting
+// `release` free what each holds first, and marks the others unused for the next one.
+template <class Cache, class Release>
+void SweepUnused(Cache& cache, Release release) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (!it->second.used) {
+            release(it->second);
+            it = cache.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
 // What decides a text's layout and look in a box of w x h pixels at a scale (pixels per
 // layout unit): equal keys, the same layout.
 std::string LayoutKey(const Text& text, float w, float h, float scale);

@@ -208,7 +208,7 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize,
 
 Vec2 SdlTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
     const float scale = screen_.PixelsPerUnit();
-    const int px = std::max(4, int(std::lround(size * scale)));
+    const int px = FontPixels(size, scale);
     TTF_Font* font = fonts_.Get(face, bold, false, px);
     if (!font) return fallback_.Measure(run, face, size, bold);
     const float width = float(bm::sdl::Measure(font, std::string(run)));
@@ -267,7 +267,7 @@ void TextRenderer::Build(Layout& layout, const Text& t, const SDL_FRect& box, fl
     if (words.empty()) return;
     const int width = int(std::lround(box.w));
     const int height = int(std::lround(box.h));
-    const int basePx = std::max(4, int(std::lround(t.fontSize * scale)));
+    const int basePx = FontPixels(t.fontSize, scale);
     FittedText fitted;
     const bool laidOut = FitText(
         t, words, float(width), float(height), basePx,
@@ -436,7 +436,7 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
     }
 
     // The picture and layout of a one-line text of one piece, as Build makes them.
-    const int px = std::max(4, int(std::lround(t.fontSize * scale)));
+    const int px = FontPixels(t.fontSize, scale);
     const int outline = std::max(1, int(std::lround(scale)));
     char buf[48];
     std::snprintf(buf, sizeof buf, "|%d|%d|%d%d", px, outline, int(t.face), t.bold);
@@ -517,24 +517,8 @@ void TextRenderer::DrawBatch() {
 }
 
 void TextRenderer::EndFrame() {
-    for (auto it = atlasEntries_.begin(); it != atlasEntries_.end();) {
-        if (!it->second.used) {
-            Release(it->second.cell);
-            it = atlasEntries_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) {
-            Free(it->second);
-            it = cache_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
+    SweepUnused(atlasEntries_, [this](AtlasEntry& e) { Release(e.cell); });
+    SweepUnused(cache_, [this](Layout& layout) { Free(layout); });
 }
 
 }  // namespace bm::sdl

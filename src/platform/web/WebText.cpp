@@ -41,7 +41,7 @@ PageFonts::Metrics PageFonts::MetricsOf(FontFace face, bool bold, bool italic, i
 
 Vec2 WebTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
     const float scale = screen_.PixelsPerUnit();
-    const int px = std::max(4, int(std::lround(size * scale)));
+    const int px = FontPixels(size, scale);
     const float width = fonts_.Width(face, bold, false, px, std::string(run));
     const PageFonts::Metrics m = fonts_.MetricsOf(face, bold, false, px);
     return Vec2{width / scale, std::max(1.0f, std::round(m.ascent + m.descent)) / scale};
@@ -74,7 +74,7 @@ void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float sc
     if (words.empty()) return;
     const float width = std::round(box.w);
     const float height = std::round(box.h);
-    const int basePx = std::max(4, int(std::lround(t.fontSize * scale)));
+    const int basePx = FontPixels(t.fontSize, scale);
     FittedText fitted;
     FitText(
         t, words, width, height, basePx,
@@ -104,14 +104,7 @@ void TextPainter::Build(Layout& layout, const Text& t, const Rect& box, float sc
 }
 
 void TextPainter::EndFrame() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) {
-            it = cache_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
+    SweepUnused(cache_, [](Layout&) {});
 }
 
 }  // namespace bm::web
