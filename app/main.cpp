@@ -235,7 +235,10 @@ int main(int argc, char** argv) {
     } catch (const bm::DataFolderInUse& e) {
         std::fprintf(stderr, "brawlmora: %s\n", e.what());
         // Said in the window too, for a player who started it from a menu.
-        if (!noDisplay && !options.exportSave && !options.importSave && !options.screenshot &&
+        // Not where no one sees a window (SDL's offscreen and dummy drivers: tests, headless runs).
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (!noDisplay && !unseen && !options.exportSave && !options.importSave && !options.screenshot &&
             !bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what()))
             ShowMessageInWindow("Brawlmora is already running", e.what());
         return bm::DataFolderInUse::EXIT_CODE;
