@@ -56,6 +56,29 @@ void SceneWalk::Walk(const Engine& engine, int w, int h) {
     WalkUi(const_cast<Engine&>(engine).ui(), 1.0f, canvas);
 }
 
+void SceneWalk::DrawWith(SceneDrawer& drawer) const {
+    for (const SceneDraw& d : draws_) {
+        drawer.Between(d);
+        switch (d.kind) {
+        case SceneDraw::Kind::Sprite:
+            drawer.DrawSprite(d);
+            break;
+        case SceneDraw::Kind::Particles:
+            drawer.DrawParticles(d);
+            break;
+        case SceneDraw::Kind::WorldText:
+            drawer.DrawWorldText(d);
+            break;
+        case SceneDraw::Kind::Image:
+            drawer.DrawImage(d);
+            break;
+        case SceneDraw::Kind::Text:
+            drawer.DrawText(d);
+            break;
+        }
+    }
+}
+
 void SceneWalk::WalkWorld(const Engine& engine) {
     sprites_.clear();
     worldTexts_.clear();

@@ -83,6 +83,20 @@ struct ParticleDraw {
     Color colour;
 };
 
+// What a backend draws the walk's draws with, called in the walk's order.
+class SceneDrawer {
+public:
+    virtual ~SceneDrawer() = default;
+    // Before each draw: its clip, and whatever a backend does between draws.
+    virtual void Between(const SceneDraw& next) = 0;
+    virtual void DrawSprite(const SceneDraw& d) = 0;
+    // The particles of the walk from d.first, d.count of them.
+    virtual void DrawParticles(const SceneDraw& d) = 0;
+    virtual void DrawWorldText(const SceneDraw& d) = 0;
+    virtual void DrawImage(const SceneDraw& d) = 0;
+    virtual void DrawText(const SceneDraw& d) = 0;
+};
+
 class SceneWalk {
 public:
     // Walks the engine's world and interface into draws for an output of w x h pixels.
@@ -90,6 +104,8 @@ public:
     const CanvasView& view() const { return view_; }
     const std::vector<SceneDraw>& draws() const { return draws_; }
     const std::vector<ParticleDraw>& particles() const { return particles_; }
+    // Hands every draw of the last walk to the drawer, in order.
+    void DrawWith(SceneDrawer& drawer) const;
 
 private:
     void WalkWorld(const Engine& engine);

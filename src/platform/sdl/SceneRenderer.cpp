@@ -225,29 +225,7 @@ void SceneRenderer::Record(const Engine& engine) {
 
     // Outlined texts in the world go into one batch from the glyph atlas; anything else drawn
     // first ends the batch so far, so the order stays the walk's.
-    for (const SceneDraw& d : walk_.draws()) {
-        if (d.kind != SceneDraw::Kind::WorldText) texts_.DrawBatch();
-        SetClip(d.clip);
-        switch (d.kind) {
-        case SceneDraw::Kind::Sprite:
-            DrawSprite(d);
-            break;
-        case SceneDraw::Kind::Particles:
-            DrawParticles(d);
-            break;
-        case SceneDraw::Kind::WorldText:
-            if (texts_.QueueBatched(*d.text, ToSdl(d.box), d.scale, 1.0f)) break;
-            texts_.DrawBatch();
-            texts_.Draw(*d.text, ToSdl(d.box), d.scale, 1.0f);
-            break;
-        case SceneDraw::Kind::Image:
-            DrawImage(d);
-            break;
-        case SceneDraw::Kind::Text:
-            texts_.Draw(*d.text, ToSdl(d.box), d.scale, d.alpha);
-            break;
-        }
-    }
+    walk_.DrawWith(*this);
     texts_.DrawBatch();
     list_.SetClip(nullptr);
 }
@@ -260,6 +238,19 @@ void SceneRenderer::Execute(const std::vector<SDL_Rect>* only) {
 }
 
 void SceneRenderer::EndFrame() { texts_.EndFrame(); }
+
+void SceneRenderer::Between(const SceneDraw& next) {
+    if (next.kind != SceneDraw::Kind::WorldText) texts_.DrawBatch();
+    SetClip(next.clip);
+}
+
+void SceneRenderer::DrawWorldText(const SceneDraw& d) {
+    if (texts_.QueueBatched(*d.text, ToSdl(d.box), d.scale, 1.0f)) return;
+    texts_.DrawBatch();
+    texts_.Draw(*d.text, ToSdl(d.box), d.scale, 1.0f);
+}
+
+void SceneRenderer::DrawText(const SceneDraw& d) { texts_.Draw(*d.text, ToSdl(d.box), d.scale, d.alpha); }
 
 void SceneRenderer::DrawSprite(const SceneDraw& d) {
     const SpriteRenderer& s = *d.sprite;

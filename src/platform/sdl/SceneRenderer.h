@@ -98,7 +98,7 @@ private:
     TextureSerials* serials_ = nullptr;
 };
 
-class SceneRenderer {
+class SceneRenderer : private SceneDrawer {
 public:
     SceneRenderer(SDL_Renderer* renderer, const AssetSource& assets, Log* log);
     // Draws one frame (without presenting) into the whole output.
@@ -118,9 +118,12 @@ public:
     Color letterbox = colors::Black;
 
 private:
-    void DrawSprite(const SceneDraw& d);
-    void DrawParticles(const SceneDraw& d);
-    void DrawImage(const SceneDraw& d);
+    void Between(const SceneDraw& next) override;
+    void DrawSprite(const SceneDraw& d) override;
+    void DrawParticles(const SceneDraw& d) override;
+    void DrawWorldText(const SceneDraw& d) override;
+    void DrawImage(const SceneDraw& d) override;
+    void DrawText(const SceneDraw& d) override;
     void FillRounded(const SDL_FRect& r, float radius, SDL_Color c);
     void Outline(const SDL_FRect& r, float radius, float width, SDL_Color c);
     void Radial(const SDL_FRect& r, SDL_Texture* tex, SDL_Color c, float amount, int origin, bool clockwise);

@@ -97,29 +97,16 @@ void WebRenderer::Draw(const Engine& engine, int w, int h) {
     bmw_fill_rect(canvas.x, canvas.y, canvas.w, canvas.h, Rgb(background), 1.0f);
 
     SetClip(PixelClip{true, canvas});
-    for (const SceneDraw& d : walk_.draws()) {
-        SetClip(d.clip);
-        switch (d.kind) {
-        case SceneDraw::Kind::Sprite:
-            DrawSprite(d);
-            break;
-        case SceneDraw::Kind::Particles:
-            DrawParticles(d);
-            break;
-        case SceneDraw::Kind::WorldText:
-            texts_.Draw(*d.text, d.box, d.scale, 1.0f);
-            break;
-        case SceneDraw::Kind::Image:
-            DrawImage(d);
-            break;
-        case SceneDraw::Kind::Text:
-            texts_.Draw(*d.text, d.box, d.scale, d.alpha);
-            break;
-        }
-    }
+    walk_.DrawWith(*this);
     bmw_frame_end();
     texts_.EndFrame();
 }
+
+void WebRenderer::Between(const SceneDraw& next) { SetClip(next.clip); }
+
+void WebRenderer::DrawWorldText(const SceneDraw& d) { texts_.Draw(*d.text, d.box, d.scale, 1.0f); }
+
+void WebRenderer::DrawText(const SceneDraw& d) { texts_.Draw(*d.text, d.box, d.scale, d.alpha); }
 
 void WebRenderer::DrawSprite(const SceneDraw& d) {
     const SpriteRenderer& s = *d.sprite;

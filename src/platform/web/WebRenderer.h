@@ -53,7 +53,7 @@ private:
     std::set<std::string, std::less<>> unknown_;
 };
 
-class WebRenderer {
+class WebRenderer : private SceneDrawer {
 public:
     WebRenderer(const AssetSource& assets, Log* log);
     // Draws one frame onto the page's canvas of w x h pixels.
@@ -67,9 +67,12 @@ public:
     Color letterbox = Color::Hex(0x07080D);
 
 private:
-    void DrawSprite(const SceneDraw& d);
-    void DrawParticles(const SceneDraw& d);
-    void DrawImage(const SceneDraw& d);
+    void Between(const SceneDraw& next) override;
+    void DrawSprite(const SceneDraw& d) override;
+    void DrawParticles(const SceneDraw& d) override;
+    void DrawWorldText(const SceneDraw& d) override;
+    void DrawImage(const SceneDraw& d) override;
+    void DrawText(const SceneDraw& d) override;
     void Radial(const Rect& r, const SpriteBook::Raster* raster, Color c, float alpha, float amount, int origin,
                 bool clockwise);
     void SetClip(const PixelClip& clip);
