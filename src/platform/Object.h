@@ -64,6 +64,8 @@ private:
 // The components the engine looks for on every object of a walk (hit tests, physics). Each of
 // those names its kind (Component::Kinds), and an object keeps the kinds it holds, so a walk
 // casts only where such a component is.
+// (A class with a kind declares KIND, KindClass = itself and a final Kinds(), so that every
+// component that says it is of the kind is one.)
 enum ComponentKind : uint32_t {
     KIND_TEXT = 1u << 0,
     KIND_IMAGE = 1u << 1,
@@ -130,6 +132,10 @@ private:
     std::unordered_map<std::string, Op> ops_;
 };
 
+// A component class that names its own kind (not one inherited from the class it derives from).
+template <class T>
+concept OwnKind = requires { typename T::KindClass; } && std::is_same_v<T, typename T::KindClass>;
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
     GameObject(Engine& engine, std::string name, bool ui);
@@ -167,9 +173,18 @@ public:
     }
     template <class T>
     T* Get() const {
-        for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+        if constexpr (OwnKind<T>) {
+            // A class with a kind of its own: none here when the object holds none of the kind,
+            // else the first one of it (what the cast below would find, without casting).
+            if (!(kinds_ & T::KIND)) return nullptr;
+            for (auto& c : components_)
+                if (c->Kinds() & T::KIND) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            return nullptr;
+        }
     }
     template <class T>
     T* GetInChildren() const {

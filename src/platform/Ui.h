@@ -18,7 +18,9 @@ enum class FontFace { Sans, Serif };
 
 class Text : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_TEXT; }
+    static constexpr uint32_t KIND = KIND_TEXT;
+    using KindClass = Text;
+    uint32_t Kinds() const final { return KIND; }
     Text() = default;
     explicit Text(std::string t, float size = 15.0f, Color c = Color::Hex(0xF2EEDF)) : text(std::move(t)), fontSize(size), color(c) {}
     std::string text;
@@ -51,7 +53,9 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_IMAGE; }
+    static constexpr uint32_t KIND = KIND_IMAGE;
+    using KindClass = Image;
+    uint32_t Kinds() const final { return KIND; }
     Image() = default;
     explicit Image(Color c) : color(c) {}
     explicit Image(std::string s, Color c = colors::White) : sprite(std::move(s)), color(c) {}
@@ -74,7 +78,9 @@ public:
 // Multiplies the opacity of everything below it; can switch off input below it.
 class CanvasGroup : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_CANVAS_GROUP; }
+    static constexpr uint32_t KIND = KIND_CANVAS_GROUP;
+    using KindClass = CanvasGroup;
+    uint32_t Kinds() const final { return KIND; }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -82,7 +88,9 @@ public:
 
 class Button : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_BUTTON; }
+    static constexpr uint32_t KIND = KIND_BUTTON;
+    using KindClass = Button;
+    uint32_t Kinds() const final { return KIND; }
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
     // Set by the engine while a pointer is held on the button.
@@ -93,7 +101,9 @@ public:
 
 class Toggle : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_TOGGLE; }
+    static constexpr uint32_t KIND = KIND_TOGGLE;
+    using KindClass = Toggle;
+    uint32_t Kinds() const final { return KIND; }
     bool isOn = false;
     bool interactable = true;
     // Shown while on.
@@ -106,7 +116,9 @@ public:
 
 class Slider : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_SLIDER; }
+    static constexpr uint32_t KIND = KIND_SLIDER;
+    using KindClass = Slider;
+    uint32_t Kinds() const final { return KIND; }
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -124,7 +136,9 @@ public:
 // Clips its children and scrolls the content object vertically by dragging or the wheel.
 class ScrollView : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_SCROLL_VIEW; }
+    static constexpr uint32_t KIND = KIND_SCROLL_VIEW;
+    using KindClass = ScrollView;
+    uint32_t Kinds() const final { return KIND; }
     Ref<GameObject> content;
     float scrollOffset = 0.0f;
     // Height of the content; a layout group on the content sets it.
@@ -167,7 +181,9 @@ public:
 // Pointer presses on an object: down at once, click on release inside.
 class PointerHandler : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_POINTER_HANDLER; }
+    static constexpr uint32_t KIND = KIND_POINTER_HANDLER;
+    using KindClass = PointerHandler;
+    uint32_t Kinds() const final { return KIND; }
     std::function<void(Vec2)> onDown;
     std::function<void(Vec2)> onClick;
 };

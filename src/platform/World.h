@@ -81,7 +81,9 @@ private:
 // A point mass of 1 moved by the engine: gravity (scaled), linear drag, impulses.
 class Body2D : public Component {
 public:
-    uint32_t Kinds() const override { return KIND_BODY; }
+    static constexpr uint32_t KIND = KIND_BODY;
+    using KindClass = Body2D;
+    uint32_t Kinds() const final { return KIND; }
     static constexpr float kGravity = -9.81f;
     Vec2 velocity{0.0f, 0.0f};
     float linearDrag = 0.0f;

@@ -775,8 +775,15 @@ void Bot::CheckHud(AttemptReport& r) {
             Fault(r, "the ability bar shows " + std::to_string(shown) + " buttons instead of " + std::to_string(want) +
                          (r.revivals > 0 ? " (after a revival)" : ""));
     }
-    auto slash = [](int64_t cur, int64_t max) {
-        return std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max);
+    auto slash = [](Formatted& f, int64_t cur, int64_t max) -> const std::string& {
+        // Made again only when a number changes (the pair as one key: the current value in the
+        // text's own cache, the maximum beside it).
+        if (f.value != cur || f.second != max || f.text.empty()) {
+            f.value = cur;
+            f.second = max;
+            f.text = std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max);
+        }
+        return f.text;
     };
     auto barText = [this](const char* name) -> std::string {
         GameObject* o = engine_->Find(name);
@@ -785,11 +792,11 @@ void Bot::CheckHud(AttemptReport& r) {
     };
     Expect(r, "the coin counter", Text("CoinDisplay"), coinsText_.Of(gs.coins));
     Expect(r, "the gem counter", Text("GemDisplay"), gemsText_.Of(scene_->session.stats.gems));
-    Expect(r, "the health bar", barText("PlayerHealth"), slash(gs.health, gs.max_health));
-    Expect(r, "the experience bar", barText("PlayerXp"), slash(gs.xp, gs.NextLevelXp()));
+    Expect(r, "the health bar", barText("PlayerHealth"), slash(healthText_, gs.health, gs.max_health));
+    Expect(r, "the experience bar", barText("PlayerXp"), slash(xpText_, gs.xp, gs.NextLevelXp()));
     if (scene_->enemy() && scene_->enemy()->curHealth > 0)
         Expect(r, "the monster's health bar", barText("EnemyHealth"),
-               slash(scene_->enemy()->curHealth, scene_->enemy()->maxHealth));
+               slash(monsterText_, scene_->enemy()->curHealth, scene_->enemy()->maxHealth));
     if (Shown("StageNum"))
         Expect(r, "the stage caption", Text("StageNum"),
                gs.gameMode == GM::ENDLESS ? std::string("Endless")

@@ -291,10 +291,11 @@ private:
     // The counters' texts as they should read, made again only when the number changes.
     struct Formatted {
         int64_t value = -1;
+        int64_t second = -1;
         std::string text;
         const std::string& Of(int64_t v);
     };
-    Formatted coinsText_, gemsText_;
+    Formatted coinsText_, gemsText_, healthText_, xpText_, monsterText_;
     std::mt19937 wild_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;
