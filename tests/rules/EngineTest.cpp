@@ -305,6 +305,45 @@ TEST(EngineTest, FindByNameFollowsRenamesMovesAndDestruction) {
     EXPECT_EQ(e.Find("moved"), &other);
 }
 
+// A pointer handler of a kind of its own, as a screen may derive one.
+class HeaderHandler : public PointerHandler {
+public:
+    int taps = 0;
+};
+
+TEST(EngineTest, ComponentsAreFoundByClassWhateverTheirKind) {
+    headless::HeadlessApp app;
+    GameObject& o = app.engine().ui().CreateChild("o");
+    EXPECT_EQ(o.Get<Image>(), nullptr);
+    EXPECT_FALSE(o.Has(KIND_IMAGE));
+    Probe& probe = o.Add<Probe>();
+    Image& first = o.Add<Image>();
+    o.Add<Image>();
+    EXPECT_TRUE(o.Has(KIND_IMAGE));
+    EXPECT_EQ(o.Get<Image>(), &first);  // the first of two
+    EXPECT_EQ(o.Get<Probe>(), &probe);
+    EXPECT_EQ(o.Get<Text>(), nullptr);
+    EXPECT_EQ(o.Get<Component>(), &probe);
+
+    // A class derived from one with a kind is found as itself and as its base; the base alone
+    // is never taken for the derived class.
+    GameObject& plain = app.engine().ui().CreateChild("plain");
+    plain.Add<PointerHandler>();
+    EXPECT_NE(plain.Get<PointerHandler>(), nullptr);
+    EXPECT_EQ(plain.Get<HeaderHandler>(), nullptr);
+    GameObject& header = app.engine().ui().CreateChild("header");
+    header.Add<Image>();
+    HeaderHandler& handler = header.Add<HeaderHandler>();
+    EXPECT_EQ(header.Get<PointerHandler>(), &handler);
+    EXPECT_EQ(header.Get<HeaderHandler>(), &handler);
+    // And it takes pointers as a handler does.
+    header.rect = RectTransform::At(0, 0, 50, 50);
+    handler.onClick = [&](Vec2) { ++handler.taps; };
+    app.Tap(25, 25);
+    app.RunFrames(1);
+    EXPECT_EQ(handler.taps, 1);
+}
+
 TEST(EngineTest, TapsReachButtonsWhereTheirScaledParentsShowThem) {
     headless::HeadlessApp app;
     auto& parent = app.engine().ui().CreateChild("popup");
