@@ -11,6 +11,25 @@
 
 namespace bm::sdl {
 
+namespace {
+
+// What the renderer has drawn into its surface, once it has finished drawing.
+RgbaImage ReadPixels(SDL_Renderer* renderer, SDL_Surface* s) {
+    RgbaImage out;
+    SDL_RenderFlush(renderer);
+    out.width = s->w;
+    out.height = s->h;
+    out.pixels.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.pixels.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return out;
+}
+
+}  // namespace
+
 Color RgbaImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return colors::Clear;
     const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
@@ -83,19 +102,7 @@ long OffscreenRenderer::spritesRasterised() const { return ok() ? impl_->scene->
 size_t OffscreenRenderer::spriteTextures() const { return ok() ? impl_->scene->sprites().textures() : 0; }
 
 RgbaImage OffscreenRenderer::Pixels() const {
-    RgbaImage out;
-    if (!ok()) return out;
-    SDL_RenderFlush(impl_->renderer);
-    SDL_Surface* s = impl_->surface;
-    out.width = s->w;
-    out.height = s->h;
-    out.pixels.resize(size_t(s->w) * size_t(s->h) * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.pixels.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                    size_t(s->w) * 4);
-    SDL_UnlockSurface(s);
-    return out;
+    return ok() ? ReadPixels(impl_->renderer, impl_->surface) : RgbaImage{};
 }
 
 bool OffscreenRenderer::WritePng(const Engine& engine, const std::string& path) {
@@ -241,19 +248,7 @@ bool OffscreenDrawList::Draw(bool whole) {
 }
 
 RgbaImage OffscreenDrawList::Pixels() const {
-    RgbaImage out;
-    if (!ok()) return out;
-    SDL_RenderFlush(impl_->renderer);
-    SDL_Surface* s = impl_->surface;
-    out.width = s->w;
-    out.height = s->h;
-    out.pixels.resize(size_t(s->w) * size_t(s->h) * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.pixels.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                    size_t(s->w) * 4);
-    SDL_UnlockSurface(s);
-    return out;
+    return ok() ? ReadPixels(impl_->renderer, impl_->surface) : RgbaImage{};
 }
 
 }  // namespace bm::sdl
