@@ -142,15 +142,19 @@ std::string ExportFileName(Clock& clock) {
     return buf;
 }
 
+// A number stays on one line with its word when the summary wraps in a dialog.
+static constexpr const char* kNoBreakSpace = "\u00A0";
+
 std::string SaveSummary::Text() const {
     std::string text;
     for (int i = 0; i < 4; ++i) {
         if (!ranks[size_t(i)]) continue;
         if (!text.empty()) text += ", ";
-        text += GameState::PlayerClassName(GameState::PlayerClass(i + 1)) + " rank " + std::to_string(*ranks[size_t(i)]);
+        text += GameState::PlayerClassName(GameState::PlayerClass(i + 1)) + " rank" + kNoBreakSpace +
+                std::to_string(*ranks[size_t(i)]);
     }
     if (text.empty()) text = "no class has played yet";
-    return text + "; " + FormatNum(float(gems), false) + (gems == 1 ? " gem" : " gems");
+    return text + "; " + FormatNum(float(gems), false) + kNoBreakSpace + (gems == 1 ? "gem" : "gems");
 }
 
 SaveSummary SummarizeSave(Session& session) {

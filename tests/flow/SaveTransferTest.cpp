@@ -161,7 +161,7 @@ TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImpor
     EXPECT_EQ(text, ExportSave(*session));
     const SaveCheck check = CheckSaveText(text);
     ASSERT_TRUE(check.save) << check.message;
-    EXPECT_EQ(check.save->summary.Text(), "Warrior rank 12; 4242 gems");
+    EXPECT_EQ(check.save->summary.Text(), "Warrior rank\u00A012; 4242\u00A0gems");
 
     // One file in the exports folder, named by its time, holding the same text; the message
     // names it and both places.
@@ -181,8 +181,8 @@ TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImpor
     // The newest file is offered on the way in, and is the same save.
     Press("ImportSaveButton");
     EXPECT_NE(Dialog().find(name), std::string::npos) << Dialog();
-    Press("PopupButton1");  // Newest file
-    EXPECT_NE(Dialog().find("Your save: Warrior rank 12; 4242 gems\nThe imported save: Warrior rank 12; 4242 gems"),
+    Press("PopupButton1");  // File: the newest export
+    EXPECT_NE(Dialog().find("Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Warrior rank\u00A012; 4242\u00A0gems"),
               std::string::npos)
         << Dialog();
 
@@ -225,8 +225,8 @@ TEST_F(SaveTransferTest, AConfirmedImportReplacesTheSaveKeepsTheOldOneAndStartsA
     ImportClipboard(OtherDevicesSave());
     // The question names what goes and what comes, and nothing has changed yet.
     const auto before = StoredSave();
-    EXPECT_NE(Dialog().find("Replace your save?: Your save: Warrior rank 12; 4242 gems\nThe imported save: Rogue rank 7; "
-                            "321 gems"),
+    EXPECT_NE(Dialog().find("Replace your save?: Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Rogue "
+                            "rank\u00A07; 321\u00A0gems"),
               std::string::npos)
         << Dialog();
     EXPECT_EQ(StoredSave(), before);

@@ -176,18 +176,17 @@ void SettingsPanel::OpenImport() {
     pendingImport_.reset();
     PopupDialog& popup = game->OpenMainPopup("Import a save");
     const bool files = game->session().exports() != nullptr;
-    std::string text = files ? "Load a save exported from Brawlmora: copy its text to the clipboard, or take a file."
-                             : "Load a save exported from Brawlmora: copy its whole text to the clipboard first.";
+    std::string text = "Load a save exported from Brawlmora. Paste takes its whole text from the clipboard.";
     const std::optional<std::string> newest = NewestExport();
     if (newest) {
         const size_t slash = newest->find_last_of('/');
-        text += "\nThe newest exported file is " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+        text += "\nFile takes the newest exported file, " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
     }
     if (files) text += "\nYou can also drop a save file on the window.";
     popup.SetDescription(text);
     popup.SetButton(0, "Cancel", nullptr, "");
-    if (newest) popup.SetButton(1, "Newest file", &gameObject(), OP_IMPORT_NEWEST_FILE);
-    popup.SetButton(2, "Clipboard", &gameObject(), OP_IMPORT_FROM_CLIPBOARD);
+    if (newest) popup.SetButton(1, "File", &gameObject(), OP_IMPORT_NEWEST_FILE);
+    popup.SetButton(2, "Paste", &gameObject(), OP_IMPORT_FROM_CLIPBOARD);
 }
 
 void SettingsPanel::ImportFromClipboard() {
