@@ -126,6 +126,10 @@ struct ImageFill {
     float amount = 1.0f;
     float x0 = 0.0f, x1 = 1.0f, y0 = 0.0f, y1 = 1.0f;
     bool radial = false;
+    // The part of a box a straight fill keeps.
+    Rect Kept(const Rect& box) const {
+        return Rect{box.x + box.w * x0, box.y + box.h * y0, box.w * (x1 - x0), box.h * (y1 - y0)};
+    }
 };
 ImageFill FillOf(const Image& image);
 

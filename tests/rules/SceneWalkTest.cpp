@@ -205,6 +205,14 @@ TEST(SceneWalkTest, FillsKeepTheirPartOfTheBox) {
         EXPECT_FLOAT_EQ(f.y1, c.fill.y1) << at;
         EXPECT_EQ(f.radial, c.fill.radial) << at;
     }
+    // What a fill keeps of a box 100 x 40 at (10, 20).
+    Image bar;
+    bar.fill = FillMethod::Horizontal;
+    bar.fillOrigin = 1;
+    bar.fillAmount = 0.25f;
+    EXPECT_EQ(FillOf(bar).Kept(Rect{10, 20, 100, 40}), (Rect{85, 20, 25, 40}));  // the right quarter
+    bar.fill = FillMethod::Vertical;
+    EXPECT_EQ(FillOf(bar).Kept(Rect{10, 20, 100, 40}), (Rect{10, 20, 100, 10}));  // the top quarter
 }
 
 TEST(SceneWalkTest, ARadialFanRunsAlongTheRimThroughTheCornersItPasses) {

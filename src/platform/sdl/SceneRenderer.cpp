@@ -309,7 +309,7 @@ void SceneRenderer::DrawImage(const SceneDraw& d) {
             if (fill.radial) {
                 Radial(box, nullptr, c, fill.amount, image.fillOrigin, image.fillClockwise);
             } else {
-                const SDL_FRect part{box.x + box.w * fx0, box.y + box.h * fy0, box.w * (fx1 - fx0), box.h * (fy1 - fy0)};
+                const SDL_FRect part = ToSdl(fill.Kept(FromSdl(box)));
                 FillRounded(part, image.cornerRadius * view_.scale, c);
             }
         }
@@ -351,7 +351,7 @@ void SceneRenderer::DrawImage(const SceneDraw& d) {
     const SDL_Rect src{int(std::lround(float(tw) * fx0)), int(std::lround(float(th) * fy0)),
                        std::max(0, int(std::lround(float(tw) * (fx1 - fx0)))), std::max(0, int(std::lround(float(th) * (fy1 - fy0))))};
     if (src.w == 0 || src.h == 0) return;
-    const SDL_FRect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
+    const SDL_FRect part = ToSdl(fill.Kept(FromSdl(dst)));
     list_.Copy(tex, &src, part, double(d.angle), nullptr, SDL_FLIP_NONE, sprites_.Ink(tex));
 }
 

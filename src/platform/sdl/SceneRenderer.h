@@ -22,6 +22,7 @@ namespace bm::sdl {
 
 // The SDL rectangles of a walk's pixel rectangles.
 inline SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
+inline Rect FromSdl(const SDL_FRect& r) { return Rect{r.x, r.y, r.w, r.h}; }
 inline SDL_Rect ToSdlPixels(const Rect& r) { return SDL_Rect{int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
 // The part of a 32-bit picture with anything visible in it, with a pixel of its clear margin on

@@ -157,7 +157,7 @@ void WebRenderer::DrawImage(const SceneDraw& d) {
             if (fill.radial) {
                 Radial(box, nullptr, colour, alpha, fill.amount, image.fillOrigin, image.fillClockwise);
             } else {
-                const Rect part{box.x + box.w * fx0, box.y + box.h * fy0, box.w * (fx1 - fx0), box.h * (fy1 - fy0)};
+                const Rect part = fill.Kept(box);
                 if (part.w > 0.0f && part.h > 0.0f) {
                     if (radius < 0.75f) bmw_fill_rect(part.x, part.y, part.w, part.h, Rgb(colour), a);
                     else bmw_fill_rounded(part.x, part.y, part.w, part.h, radius, Rgb(colour), a);
@@ -189,7 +189,7 @@ void WebRenderer::DrawImage(const SceneDraw& d) {
     const float sx = float(r.w) * fx0, sy = float(r.h) * fy0;
     const float sw = float(r.w) * (fx1 - fx0), sh = float(r.h) * (fy1 - fy0);
     if (sw < 0.5f || sh < 0.5f) return;
-    const Rect part{dst.x + dst.w * fx0, dst.y + dst.h * fy0, dst.w * (fx1 - fx0), dst.h * (fy1 - fy0)};
+    const Rect part = fill.Kept(dst);
     bmw_sprite_draw(r.index, r.w, r.h, r.stretch ? 1 : 0, Rgb(colour), a, sx, sy, sw, sh, part.x, part.y, part.w, part.h,
                     d.angle, part.w * 0.5f, part.h * 0.5f, 0);
 }
