@@ -340,9 +340,19 @@ int main(int argc, char** argv) {
     app.Close();
     bm::SaveOnQuit(*session);
     if (keepPlace) WriteWindowPlace(placeFile, place, session->log());
+    int rc = 0;
     if (options.screenshot && !app.screenshotWritten()) {
         std::fprintf(stderr, "brawlmora: the screenshot %s was not written\n", options.screenshot->c_str());
-        return 1;
+        rc = 1;
     }
-    return 0;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Everything is saved: the store closes (its last writes reach the disk), and the process
+    // ends without taking down the scene, the fonts and the graphics driver piece by piece,
+    // which the system does at once (tens of milliseconds more on a busy machine). Sanitizer
+    // builds go the long way, so that their leak check sees every piece.
+    session.reset();
+    std::fflush(nullptr);
+    std::_Exit(rc);
+#endif
+    return rc;
 }

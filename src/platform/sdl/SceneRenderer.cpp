@@ -175,6 +175,11 @@ void SpriteCache::Evict(const SDL_Texture* keep) {
     }
 }
 
+long SpriteCache::BudgetFor(int w, int h) {
+    constexpr long kLeast = 2L * 1024 * 1024;
+    return std::clamp(4L * long(std::max(0, w)) * long(std::max(0, h)), kLeast, kDefaultBudget);
+}
+
 const SDL_Rect* SpriteCache::Ink(const SDL_Texture* tex) const {
     const auto it = ink_.find(tex);
     return it == ink_.end() ? nullptr : &it->second;
@@ -209,6 +214,7 @@ void SceneRenderer::Record(const Engine& engine) {
     std::swap(list_, before_);
     list_.Reset(w, h);
     sprites_.BeginFrame();
+    sprites_.FitBudget(w, h);
     walk_.Walk(engine, w, h);
     view_ = walk_.view();
     // The canvas colour everywhere, then the bars beside or above and below it.

@@ -39,6 +39,10 @@ public:
     // 8 Mpixels (32 MB): the screens on show at full screen on a 4K display, a few backgrounds
     // more; the game's memory stays near the bare program's.
     static constexpr long kDefaultBudget = 8L * 1024 * 1024;
+    // The budget for an output of w x h pixels, when none was set: four times the output (what
+    // a screen draws, with the screens just left and the ones a tap away), within 2 and 8
+    // Mpixels. A phone-sized window keeps about 10 MB of pictures instead of 32.
+    static long BudgetFor(int w, int h);
     // Sizes kept of one sprite; a further size replaces the one drawn longest ago.
     static constexpr int kSizesPerSprite = 4;
 
@@ -57,7 +61,15 @@ public:
     long pixels() const { return pixels_; }
     // Textures rasterised since the cache was made.
     long rasterised() const { return rasterised_; }
-    void SetBudget(long pixels) { budget_ = pixels; }
+    void SetBudget(long pixels) {
+        budget_ = pixels;
+        budgetSet_ = true;
+    }
+    // Fits the budget to the output's size, unless one was set.
+    void FitBudget(int w, int h) {
+        if (!budgetSet_) budget_ = BudgetFor(w, h);
+    }
+    long budget() const { return budget_; }
     // Serials for the textures made (see DrawList).
     void SetSerials(TextureSerials* serials) { serials_ = serials; }
     // The start of a frame: textures drawn from now on are not dropped before it is drawn.
@@ -92,6 +104,7 @@ private:
     std::set<const SDL_Texture*> opaque_;
     std::map<const SDL_Texture*, SDL_Rect> ink_;
     long budget_ = kDefaultBudget;
+    bool budgetSet_ = false;
     long pixels_ = 0;
     long clock_ = 0;
     long rasterised_ = 0;

@@ -347,6 +347,10 @@ namespace {
 // The atlas texture's size (or the renderer's largest, when smaller).
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 1024;
+// Up to about a 1080p phone's worth of pixels, a quarter of it holds every text a screen
+// batches (a full atlas only sends further texts to textures of their own).
+constexpr long kSmallOutput = 1500L * 1000;
+constexpr int kSmallAtlas = 512;
 
 }  // namespace
 
@@ -420,6 +424,9 @@ bool TextRenderer::QueueBatched(const Text& t, const SDL_FRect& box, float scale
     if (!atlas_) {
         atlasW_ = kAtlasWidth;
         atlasH_ = kAtlasHeight;
+        int ow = 0, oh = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && long(ow) * long(oh) <= kSmallOutput)
+            atlasW_ = atlasH_ = kSmallAtlas;
         if (SDL_RendererInfo info{}; SDL_GetRendererInfo(renderer_, &info) == 0) {
             if (info.max_texture_width > 0) atlasW_ = std::min(atlasW_, info.max_texture_width);
             if (info.max_texture_height > 0) atlasH_ = std::min(atlasH_, info.max_texture_height);
