@@ -209,7 +209,11 @@ void BuildHud(GameScene& s, Engine& engine) {
     player.healthBar = &MakeBar(hud, "PlayerHealth", 436, StatusBar::Type::Health);
     player.xpBar = &MakeBar(hud, "PlayerXp", 458, StatusBar::Type::XP);
     // What the two bars are, in words as well as colour.
-    MakeHudText(hud, "PlayerHealthLabel", RectTransform::At(12, 434, 38, 20), HAlign::Right, 12).text = "HP";
+    Text& healthLabel = MakeHudText(hud, "PlayerHealthLabel", RectTransform::At(12, 434, 38, 20), HAlign::Right, 12);
+    healthLabel.text = "HP";
+    // Numbers stay above them, and so above everything under them too.
+    if (auto* field = game.dynamicItems->Get<FloatingNumberField>())
+        field->keepClearBelow = {&player.healthBar->gameObject(), &healthLabel.gameObject()};
     MakeHudText(hud, "PlayerXpLabel", RectTransform::At(12, 456, 38, 20), HAlign::Right, 12).text = "XP";
 
     // The ability bar.

@@ -164,7 +164,8 @@ TEST_F(FloatingNumberFieldTest, PastTheCapTheOldestNumbersGo) {
 }
 
 // A busy Boss Lair: a veteran Cleric holds the tap key down and fires every ability as soon as
-// it is ready. Of all the numbers that fly, none shows over the boss's name or its bars.
+// it is ready. Of all the numbers that fly (hits, heals, landing coins pushed about by the
+// crowd), none shows over the boss's name or bars, nor over the player's bars and buttons.
 TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
     headless::HeadlessApp app;
     auto session = Session::CreateInMemory(5);
@@ -177,7 +178,8 @@ TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
     // The boss outlives the test, so the numbers never stop.
     scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;
     std::vector<GameObject*> keepClear;
-    for (const char* name : {"MonsterName", "EnemyHealth", "EnemyMana"}) {
+    for (const char* name : {"MonsterName", "EnemyHealth", "EnemyMana", "PlayerHealth", "PlayerXp", "AbilityButton0",
+                             "AbilityButton1", "AbilityButton2"}) {
         GameObject* o = app.engine().Find(name);
         ASSERT_TRUE(o) << name;
         keepClear.push_back(o);

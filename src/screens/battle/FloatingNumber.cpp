@@ -87,7 +87,35 @@ std::vector<FloatingNumber*> LiveNumbers(GameObject& parent) {
 
 }  // namespace
 
+void FloatingNumberField::KeepInBand(FloatingNumber& number) const {
+    // Canvas y grows downwards, world y upwards.
+    float ceiling = -1.0f, floor = camera::kCanvasHeight + 1.0f;
+    for (const GameObject* o : keepClear)
+        if (o && o->activeInHierarchy()) ceiling = std::max(ceiling, o->ScaledCanvasRect().Bottom());
+    for (const GameObject* o : keepClearBelow)
+        if (o && o->activeInHierarchy()) floor = std::min(floor, o->ScaledCanvasRect().y);
+    GameObject& o = number.gameObject();
+    const float y = camera::WorldToCanvas(o.WorldPosition()).y;
+    const float half = number.HalfExtent().y * camera::kUnitsPerWorld;
+    if (floor - ceiling < 2.0f * half) return;  // no room between them: left alone
+    Body2D* body = o.Get<Body2D>();
+    if (y - half < ceiling) {
+        o.position.y -= (ceiling - (y - half)) / camera::kUnitsPerWorld;
+        if (body) body->velocity.y = std::min(body->velocity.y, 0.0f);
+    } else if (y + half > floor) {
+        o.position.y += ((y + half) - floor) / camera::kUnitsPerWorld;
+        if (body) body->velocity.y = std::max(body->velocity.y, 0.0f);
+    }
+}
+
 void FloatingNumberField::Arrange(FloatingNumber& number) {
+    // It starts between the monster's bars and the player's, and ends there.
+    KeepInBand(number);
+    SpreadOut(number);
+    KeepInBand(number);
+}
+
+void FloatingNumberField::SpreadOut(FloatingNumber& number) {
     const float now = float(engine().time());
     GameObject& self = number.gameObject();
     const Vec2 half = number.HalfExtent();
@@ -194,19 +222,8 @@ void FloatingNumberField::Update(float) {
         o.position.x = std::clamp(o.position.x, -sideX + half, sideX - half);
         if (auto* body = o.Get<Body2D>()) body->velocity.x = 0.0f;
     }
-    // Nor does one rise into the monster's name and bars: it stops just under them.
-    float ceiling = -1.0f;
-    for (const GameObject* o : keepClear)
-        if (o && o->activeInHierarchy()) ceiling = std::max(ceiling, o->ScaledCanvasRect().Bottom());
-    if (ceiling > 0.0f) {
-        for (FloatingNumber* fn : live) {
-            GameObject& o = fn->gameObject();
-            const float top = camera::WorldToCanvas(o.WorldPosition()).y - fn->HalfExtent().y * camera::kUnitsPerWorld;
-            if (top >= ceiling) continue;
-            o.position.y -= (ceiling - top) / camera::kUnitsPerWorld;
-            if (auto* body = o.Get<Body2D>()) body->velocity.y = std::min(body->velocity.y, 0.0f);
-        }
-    }
+    // Nor does one rise into the monster's name and bars, or sink into the player's bars.
+    for (FloatingNumber* fn : live) KeepInBand(*fn);
     for (FloatingNumber* fn : live) {
         const Vec2 c = camera::WorldToCanvas(fn->gameObject().WorldPosition());
         bool hidden = false;

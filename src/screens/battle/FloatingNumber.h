@@ -50,8 +50,8 @@ class Toaster;
 
 // Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
 // new number whose text would cover a young one's moves aside (by the widths of both texts),
-// numbers that meet in flight are pushed apart, no number goes past the screen's sides nor
-// rises into the monster's name and bars, past MAX_NUMBERS the oldest ones go, and no number
+// numbers that meet in flight are pushed apart, no number goes past the screen's sides, rises
+// into the monster's name and bars or sinks into the player's, past MAX_NUMBERS the oldest ones go, and no number
 // shows over a toast while the toast is on screen. Newer numbers draw over older ones (they
 // are the parent's last children).
 class FloatingNumberField : public Component {
@@ -68,6 +68,9 @@ public:
     // Interface elements at the top of the fight (the monster's name and bars): no number
     // rises above the lowest one shown, so none covers them.
     std::vector<const GameObject*> keepClear;
+    // Those at the bottom (the player's bars, the ability buttons): no number sinks below the
+    // highest one shown.
+    std::vector<const GameObject*> keepClearBelow;
 
     // Moves a number just given its text under this object to the nearest place where it
     // covers no young one; when there is none, to where it covers the least.
@@ -75,6 +78,11 @@ public:
     void Update(float dt) override;
 
 private:
+    // Moves the number between the elements kept clear above and below (when it fits there),
+    // and stops its flight towards them.
+    void KeepInBand(FloatingNumber& number) const;
+    // Moves the number off the young ones (Arrange without the band).
+    void SpreadOut(FloatingNumber& number);
     int spreadSide_ = 1;
 };
 
