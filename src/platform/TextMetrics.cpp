@@ -136,6 +136,13 @@ float TextMetrics::WrappedHeight(const Text& text, float width) const {
     return float(LineCount(text, width)) * line;
 }
 
+Vec2 PixelTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
+    const float scale = screen_.PixelsPerUnit();
+    const std::optional<Vec2> m = MeasurePixels(run, face, bold, FontPixels(size, scale));
+    if (!m) return fallback_.Measure(run, face, size, bold);
+    return Vec2{m->x / scale, m->y / scale};
+}
+
 Vec2 FixedAdvanceMetrics::Measure(std::string_view run, FontFace, float size, bool) const {
     // Code points, not bytes.
     int chars = 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
 
@@ -126,6 +127,23 @@ public:
     static constexpr float kAdvance = 0.55f;
     static constexpr float kLineDistance = 1.2f;
     Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const override;
+};
+
+// The metrics of a backend that draws texts in whole pixel sizes: a run measured in the font
+// of the pixel size it is drawn at (the screen's pixels per canvas unit), given back in canvas
+// units; without a font, as FixedAdvanceMetrics answers.
+class PixelTextMetrics : public TextMetrics {
+public:
+    explicit PixelTextMetrics(const ScreenInfo& screen) : screen_(screen) {}
+    Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const final;
+
+protected:
+    // A run's width and its font's line distance in pixels at a pixel size; empty without a font.
+    virtual std::optional<Vec2> MeasurePixels(std::string_view run, FontFace face, bool bold, int px) const = 0;
+
+private:
+    const ScreenInfo& screen_;
+    FixedAdvanceMetrics fallback_;
 };
 
 }  // namespace bm

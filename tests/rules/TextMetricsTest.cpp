@@ -77,6 +77,37 @@ TEST(TextMetricsTest, BoldRunsAndBoldElementsAreMeasuredBold) {
     EXPECT_EQ(m.LineCount(bold, 100), 1);
 }
 
+// Pixel metrics that note the pixel size asked for and have a font only up to 40 pixels.
+class NotedPixels : public PixelTextMetrics {
+public:
+    explicit NotedPixels(const ScreenInfo& screen) : PixelTextMetrics(screen) {}
+    mutable int askedPx = 0;
+
+private:
+    std::optional<Vec2> MeasurePixels(std::string_view run, FontFace, bool, int px) const override {
+        askedPx = px;
+        if (px > 40) return std::nullopt;
+        return Vec2{float(run.size()) * float(px) * 0.5f, float(px) * 1.25f};
+    }
+};
+
+TEST(TextMetricsTest, PixelMetricsMeasureAtTheDrawnSizeAndFallBackWithoutAFont) {
+    ScreenInfo screen;
+    screen.width = 720;  // two pixels a canvas unit
+    screen.height = 1280;
+    const NotedPixels m(screen);
+    const Vec2 v = m.Measure("abcd", FontFace::Sans, 15.0f, false);
+    EXPECT_EQ(m.askedPx, 30);
+    EXPECT_FLOAT_EQ(v.x, 30.0f);  // 60 pixels
+    EXPECT_FLOAT_EQ(v.y, 18.75f);
+    m.Measure("a", FontFace::Sans, 0.5f, false);
+    EXPECT_EQ(m.askedPx, 4);  // never below 4 pixels
+    // No font at 50 pixels: the fixed advance answers, in canvas units.
+    const Vec2 fixed = m.Measure("abcd", FontFace::Sans, 25.0f, false);
+    EXPECT_EQ(m.askedPx, 50);
+    EXPECT_EQ(fixed, FixedAdvanceMetrics().Measure("abcd", FontFace::Sans, 25.0f, false));
+}
+
 // Fonts whose characters are half the pixel size wide and whose lines are the pixel size apart.
 std::optional<float> LineAtSize(int px) { return float(px); }
 float HalfWidth(const std::string& piece, const RunStyle&, int px) { return float(piece.size()) * float(px) * 0.5f; }

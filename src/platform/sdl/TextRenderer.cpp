@@ -206,13 +206,10 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, bool italic, int pixelSize,
     return font;
 }
 
-Vec2 SdlTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
-    const float scale = screen_.PixelsPerUnit();
-    const int px = FontPixels(size, scale);
+std::optional<Vec2> SdlTextMetrics::MeasurePixels(std::string_view run, FontFace face, bool bold, int px) const {
     TTF_Font* font = fonts_.Get(face, bold, false, px);
-    if (!font) return fallback_.Measure(run, face, size, bold);
-    const float width = float(bm::sdl::Measure(font, std::string(run)));
-    return Vec2{width / scale, float(TTF_FontLineSkip(font)) / scale};
+    if (!font) return std::nullopt;
+    return Vec2{float(bm::sdl::Measure(font, std::string(run))), float(TTF_FontLineSkip(font))};
 }
 
 void TextRenderer::Copy(SDL_Texture* texture, const SDL_FRect& dst) {

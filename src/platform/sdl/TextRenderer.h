@@ -62,16 +62,14 @@ private:
 // Text sizes in the faces the renderer draws with: SDL_ttf measures a run at the screen's
 // pixels per canvas unit (the size the renderer draws it at), given back in canvas units. Needs
 // SDL_ttf started; without a font it answers as FixedAdvanceMetrics does.
-class SdlTextMetrics : public TextMetrics {
+class SdlTextMetrics : public PixelTextMetrics {
 public:
-    SdlTextMetrics(const ScreenInfo& screen, Log* log) : screen_(screen), fonts_(log) {}
-    Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const override;
+    SdlTextMetrics(const ScreenInfo& screen, Log* log) : PixelTextMetrics(screen), fonts_(log) {}
 
 private:
-    const ScreenInfo& screen_;
+    std::optional<Vec2> MeasurePixels(std::string_view run, FontFace face, bool bold, int px) const override;
     // Opened fonts are kept for the next measure.
     mutable FontLibrary fonts_;
-    FixedAdvanceMetrics fallback_;
 };
 
 class TextRenderer {

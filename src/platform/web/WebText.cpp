@@ -39,12 +39,9 @@ PageFonts::Metrics PageFonts::MetricsOf(FontFace face, bool bold, bool italic, i
     return m;
 }
 
-Vec2 WebTextMetrics::Measure(std::string_view run, FontFace face, float size, bool bold) const {
-    const float scale = screen_.PixelsPerUnit();
-    const int px = FontPixels(size, scale);
-    const float width = fonts_.Width(face, bold, false, px, std::string(run));
+std::optional<Vec2> WebTextMetrics::MeasurePixels(std::string_view run, FontFace face, bool bold, int px) const {
     const PageFonts::Metrics m = fonts_.MetricsOf(face, bold, false, px);
-    return Vec2{width / scale, std::max(1.0f, std::round(m.ascent + m.descent)) / scale};
+    return Vec2{fonts_.Width(face, bold, false, px, std::string(run)), std::max(1.0f, std::round(m.ascent + m.descent))};
 }
 
 void TextPainter::Draw(const Text& text, const Rect& box, float scale, float alpha) {

@@ -34,13 +34,12 @@ private:
 
 // Text sizes in the page's fonts, as TextPainter lays them out: a run measured by the canvas at
 // the screen's pixels per canvas unit (the size it is drawn at), given back in canvas units.
-class WebTextMetrics : public TextMetrics {
+class WebTextMetrics : public PixelTextMetrics {
 public:
-    WebTextMetrics(const ScreenInfo& screen, PageFonts& fonts) : screen_(screen), fonts_(fonts) {}
-    Vec2 Measure(std::string_view run, FontFace face, float size, bool bold) const override;
+    WebTextMetrics(const ScreenInfo& screen, PageFonts& fonts) : PixelTextMetrics(screen), fonts_(fonts) {}
 
 private:
-    const ScreenInfo& screen_;
+    std::optional<Vec2> MeasurePixels(std::string_view run, FontFace face, bool bold, int px) const override;
     PageFonts& fonts_;
 };
 
