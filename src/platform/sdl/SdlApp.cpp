@@ -143,6 +143,8 @@ struct SdlApp::Impl {
         frameCache = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frameCache) return false;
         SDL_SetTextureBlendMode(frameCache, SDL_BLENDMODE_NONE);
+        // Shown at its own size: read pixel for pixel, without filtering.
+        SDL_SetTextureScaleMode(frameCache, SDL_ScaleModeNearest);
         cacheW = w;
         cacheH = h;
         return true;
