@@ -8,6 +8,8 @@
 //   FightCpu      share of a core over 5 s: a busy fight at vsync (10 taps a second, automatic
 //                 hits, kills every two seconds, coins, floating numbers), the bare program
 //                 presenting one full-window texture at vsync
+//   SignalExit    from SIGTERM to the process's end: the game in a fight (resumed from a save
+//                 made by this program) and the bare program presenting frames
 //   FightMemory   peak resident memory of a process that fights for `minutes` of game time
 //                 (fast-forward: kills every second, so monsters, waves, stages and backgrounds
 //                 change all the time) against the bare program's
@@ -17,6 +19,7 @@
 //   bench_sdl_window                       all of them
 //   bench_sdl_window --fight SECONDS       (child) a busy fight at vsync; prints cpu_core
 //   bench_sdl_window --fight-memory MIN    (child) the fast-forward fight; prints peak_kb
+//   bench_sdl_window --save-fight DIR      (child) starts a fight on the store in DIR and saves it
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -42,6 +45,8 @@
 #include "model/Session.h"
 #include "platform/Log.h"
 #include "platform/sdl/BenchSupport.h"
+#include "persistence/DesktopSession.h"
+#include "persistence/QuitSave.h"
 #include "platform/sdl/SdlApp.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
@@ -245,6 +250,42 @@ void BM_FightCpu(benchmark::State& state) {
     }
 }
 
+// Milliseconds from SIGTERM to the end of a child that has shown its first frames.
+double SignalToEnd(Child& c, const std::string& shown, double settle) {
+    if (c.Wait(shown) < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+    const long long t0 = SteadyNs();
+    kill(c.pid, SIGTERM);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    const long long t1 = SteadyNs();
+    close(c.out);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? double(t1 - t0) * 1e-6 : -1;
+}
+
+void BM_SignalExit(benchmark::State& state) {
+    const std::string data = DataDir().string();
+    if (RunSelf({"--save-fight", data}, "saved") < 0) return state.SkipWithError("no fight saved");
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        // The game resumes the saved fight, shows it (held by its notice) and waits for a tap.
+        Child g;
+        if (!g.Start({Game().string(), "--timing", "--data-dir", data})) return state.SkipWithError("no game");
+        const double gms = SignalToEnd(g, "scene-frame", 1.0);
+        Child b;
+        if (!b.Start({Bare().string(), "--frames", "100000000"})) return state.SkipWithError("no bare program");
+        const double bms = SignalToEnd(b, "first-frame", 1.0);
+        if (gms < 0 || bms < 0) return state.SkipWithError("a program did not end cleanly on SIGTERM");
+        game.push_back(gms);
+        bare.push_back(bms);
+        state.SetIterationTime(gms * 1e-3);
+    }
+    state.counters["game_exit_ms"] = Median(game);
+    state.counters["bare_exit_ms"] = Median(bare);
+    state.counters["ratio"] = Median(game) / std::max(1e-9, Median(bare));
+    fs::remove_all(data);
+}
+
 void BM_FightMemory(benchmark::State& state) {
     const long minutes = state.range(0);
     for (auto _ : state) {
@@ -328,6 +369,34 @@ int RunFight(double seconds) {
     return 0;
 }
 
+// A fight started on the store in `dir`, hit for a second, and saved as quitting saves it.
+int SaveFight(const std::string& dir) {
+    bm::DesktopSessionOptions options;
+    options.dataDir = dir;
+    options.seed = 11;
+    std::unique_ptr<bm::Session> session = bm::CreateDesktopSession(options);
+    bm::MemoryLog log;
+    const bm::AssetSource assets = bm::GameAssets();
+    bm::sdl::SdlApp app(assets, &log);
+    bm::sdl::WindowOptions window;
+    window.hidden = true;
+    if (!app.Open(window)) return 1;
+    bm::GameScene& scene = bm::BuildGameScene(app.engine(), *session);
+    for (int i = 0; i < 3; ++i) app.Frame();
+    bm::GameController& game = *scene.game;
+    game.ChooseClass(bm::GameState::GameMode::STORY);
+    while (game.GetWindowCount() > 0) game.CloseWindow();
+    game.StartNewFight(bm::GameState::PlayerClass::WARRIOR);
+    game.EndPause();
+    app.SetFixedStep(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i) app.Frame();
+    app.Close();
+    if (!bm::SaveOnQuit(*session)) return 1;
+    std::printf("saved 1\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 int RunFightMemory(long minutes) {
     Fight f;
     if (!f.Open(false)) return 1;
@@ -350,11 +419,13 @@ int RunFightMemory(long minutes) {
 BENCHMARK(BM_StartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_IdleCpu)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_FightCpu)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SignalExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_FightMemory)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(5);
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--fight") == 0) return RunFight(std::atof(argv[2]));
     if (argc > 2 && std::strcmp(argv[1], "--fight-memory") == 0) return RunFightMemory(std::atol(argv[2]));
+    if (argc > 2 && std::strcmp(argv[1], "--save-fight") == 0) return SaveFight(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

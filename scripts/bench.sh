@@ -40,7 +40,7 @@ run() {  # name, program, arguments...
 
 memory=5
 if ((quick)); then memory=1; fi
-run window "$bin/bench/bench_sdl_window" --benchmark_filter="StartToMenu|IdleCpu|FightCpu"
+run window "$bin/bench/bench_sdl_window" --benchmark_filter="StartToMenu|IdleCpu|FightCpu|SignalExit"
 run window_memory "$bin/bench/bench_sdl_window" --benchmark_filter="FightMemory/$memory"
 run frame_xvfb "$bin/bench/bench_sdl_fight_frame" --benchmark_filter="numbers_cap:30"
 SDL_VIDEODRIVER=offscreen run frame_offscreen "$bin/bench/bench_sdl_fight_frame" --benchmark_filter="numbers_cap:30"
@@ -71,6 +71,9 @@ row("Cold start to the main menu", w.get("ratio"), "≤ 1.6", "game %.0f ms / ba
     "bench_sdl_window --benchmark_filter=StartToMenu")
 row("Exit after quitting", (w.get("game_exit_ms", 0) / w["bare_exit_ms"]) if w.get("bare_exit_ms") else None, "≤ 100 ms",
     "game %.0f ms / bare %.0f ms" % (w.get("game_exit_ms", 0), w.get("bare_exit_ms", 0)), "bench_sdl_window --benchmark_filter=StartToMenu")
+x = counters("window", "SignalExit")
+row("Exit on SIGTERM in a fight", x.get("ratio"), "≤ 100 ms", "game %.0f ms / bare %.0f ms" % (x.get("game_exit_ms", 0), x.get("bare_exit_ms", 0)),
+    "bench_sdl_window --benchmark_filter=SignalExit")
 i = counters("window", "IdleCpu")
 row("Still screen (main menu), CPU", i.get("ratio"), "≤ 1 % of a core", "game %.2f %% / bare vsync loop %.1f %%" % (i.get("game_core_pct", 0), i.get("bare_core_pct", 0)),
     "bench_sdl_window --benchmark_filter=IdleCpu")
