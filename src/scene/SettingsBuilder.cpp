@@ -86,11 +86,18 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     Toggle& sell = MakeTickRow(b, "ConfirmSellToggle", 198, "Confirm before selling");
     Toggle& counters = MakeTickRow(b, "AbilityCountersToggle", 240, "Show ability counters");
 
+    // A box below the others with its heading; a note is top-aligned body text in a box.
+    auto sectionBox = [&](const char* name, float y, float h, const char* headingName, const char* heading) -> GameObject& {
+        GameObject& obj = MakePanel(contents, name, RectTransform::At(kBoxX, y, kBoxW, h)).gameObject();
+        MakeText(obj, headingName, RectTransform::At(kRowX, 10, 200, 30), heading, section);
+        return obj;
+    };
+    TextStyle noteStyle = Body(14, HAlign::Left);
+    noteStyle.valign = VAlign::Top;
+
     // Comfort: what makes a long, busy fight easier on the eyes and ears.
     constexpr float comfortY = 8.0f + 300.0f + 8.0f;
-    Image& comfortBox = MakePanel(contents, "ComfortBox", RectTransform::At(kBoxX, comfortY, kBoxW, 262));
-    GameObject& c = comfortBox.gameObject();
-    MakeText(c, "ComfortHeading", RectTransform::At(kRowX, 10, 200, 30), "Comfort", section);
+    GameObject& c = sectionBox("ComfortBox", comfortY, 262, "ComfortHeading", "Comfort");
     Toggle& flashing = MakeTickRow(c, "ReduceFlashingToggle", 40, "Reduce flashing");
     Toggle& numbers = MakeTickRow(c, "DamageNumbersToggle", 82, "Show damage numbers");
     Toggle& larger = MakeTickRow(c, "LargerTextToggle", 124, "Larger text");
@@ -100,13 +107,9 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
     // The whole save, out and in.
     constexpr float saveY = comfortY + 262.0f + 8.0f;
     constexpr float saveH = 160.0f;
-    Image& saveBox = MakePanel(contents, "SaveBox", RectTransform::At(kBoxX, saveY, kBoxW, saveH));
-    GameObject& sv = saveBox.gameObject();
-    MakeText(sv, "SaveHeading", RectTransform::At(kRowX, 10, 200, 30), "Save", section);
-    TextStyle saveStyle = Body(14, HAlign::Left);
-    saveStyle.valign = VAlign::Top;
+    GameObject& sv = sectionBox("SaveBox", saveY, saveH, "SaveHeading", "Save");
     MakeText(sv, "SaveInfo", RectTransform::At(kRowX, 44, kRowW, 44),
-             "Your whole save as one text, to keep or to take to another computer.", saveStyle);
+             "Your whole save as one text, to keep or to take to another computer.", noteStyle);
     constexpr float buttonW = (kRowW - 12.0f) / 2.0f;
     Button& exportButton = MakeButton(sv, "ExportSaveButton", RectTransform::At(kRowX, 94, buttonW, kRowH + 4), "Export",
                                       ButtonStyle::Neutral);
@@ -115,12 +118,8 @@ SettingsPanel& BuildSettingsPanel(GameObject& canvas, GameController& game) {
 
     constexpr float keysY = saveY + saveH + 8.0f;
     constexpr float keysH = 174.0f;
-    Image& keysBox = MakePanel(contents, "KeysBox", RectTransform::At(kBoxX, keysY, kBoxW, keysH));
-    GameObject& k = keysBox.gameObject();
-    MakeText(k, "KeysHeading", RectTransform::At(kRowX, 10, 200, 30), "Keys", section);
-    TextStyle keyStyle = Body(14, HAlign::Left);
-    keyStyle.valign = VAlign::Top;
-    MakeText(k, "KeysList", RectTransform::At(kRowX, 44, kRowW, keysH - 50), std::string(KeysSummaryText()), keyStyle);
+    GameObject& k = sectionBox("KeysBox", keysY, keysH, "KeysHeading", "Keys");
+    MakeText(k, "KeysList", RectTransform::At(kRowX, 44, kRowW, keysH - 50), std::string(KeysSummaryText()), noteStyle);
     scroll.contentHeight = keysY + keysH + 8.0f;
     contents.rect.sizeDelta.y = scroll.contentHeight;
 
