@@ -11,7 +11,6 @@
 #include <optional>
 #include <set>
 
-#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -194,12 +193,6 @@ bool SdlApp::Open(const WindowOptions& options) {
     sigemptyset(&hangup);
     sigaddset(&hangup, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
-#if defined(__GLIBC__)
-    // Pictures come and go in large blocks (rasters, their converted copies, uploads): a fixed
-    // threshold maps each block of its own and hands it back when freed, where the heap would
-    // keep the pages.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
