@@ -1,7 +1,9 @@
 // One full player-state flush (build the record, pack, encipher, encode, store, commit) on the
 // SQLite store, against a bare SQLite commit of one row holding a text of the same size, in
-// the same run and the same folder. Both report p50 and p99 per operation; the interleaved
-// case reports the ratio of the medians (target: at most 2).
+// the same run and the same folder. Both report p50, p99 and the mean per operation; the
+// interleaved cases report their ratios (target for the medians: at most 2). Back to back the
+// saves come faster than the disk takes the log's copy-backs, so some wait for one; paced,
+// they come a few milliseconds apart, still faster than the game saves in a fight.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -10,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/Session.h"
@@ -109,6 +113,7 @@ double TimeOne(F&& f) {
 void Report(benchmark::State& state, const std::string& prefix, const std::vector<double>& us) {
     state.counters[prefix + "p50_us"] = Percentile(us, 0.50);
     state.counters[prefix + "p99_us"] = Percentile(us, 0.99);
+    state.counters[prefix + "mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / double(us.size());
 }
 
 void BM_PlayerStateFlush(benchmark::State& state) {
@@ -151,8 +156,10 @@ void BM_BareSqliteCommit(benchmark::State& state) {
     Report(state, "", us);
 }
 
-// Both in one loop, alternating, so that disk and cache conditions are shared.
+// Both in one loop, alternating, so that disk and cache conditions are shared; state.range(0)
+// milliseconds between two rounds (0: back to back).
 void BM_FlushVersusBare(benchmark::State& state) {
+    const auto pause = std::chrono::milliseconds(state.range(0));
     TempDir dir;
     bm::MemoryLog log;
     auto session = FullSession(dir.path(), log);
@@ -165,6 +172,7 @@ void BM_FlushVersusBare(benchmark::State& state) {
         flush.push_back(TimeOne([&] { bm::FlushGameState(*session, false); }));
         text[text.size() / 2] ^= 1;
         plain.push_back(TimeOne([&] { bare.Commit(text); }));
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
     Report(state, "flush_", flush);
     Report(state, "bare_", plain);
@@ -172,12 +180,15 @@ void BM_FlushVersusBare(benchmark::State& state) {
     state.counters["ratio_p50"] = bareP50 > 0 ? Percentile(flush, 0.5) / bareP50 : 0;
     const double bareP99 = Percentile(plain, 0.99);
     state.counters["ratio_p99"] = bareP99 > 0 ? Percentile(flush, 0.99) / bareP99 : 0;
+    const double bareMean = state.counters["bare_mean_us"];
+    state.counters["ratio_mean"] = bareMean > 0 ? state.counters["flush_mean_us"] / bareMean : 0;
 }
 
 BENCHMARK(BM_PlayerStateFlush)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerStatePackOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteCommit)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlushVersusBare)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushVersusBare)->Arg(0)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushVersusBare)->Arg(4)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

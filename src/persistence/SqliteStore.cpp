@@ -1,11 +1,16 @@
 #include "persistence/SqliteStore.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -55,6 +60,113 @@ std::string ImmutableUri(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Copies the write-ahead log back into the file on a thread of its own, with a connection of
+// its own, so that a save never pays the copy-back and its fsyncs. It never writes a record:
+// a PASSIVE copy-back runs beside the game's writes without locking them out; a whole one
+// (RESTART, after a refused write) is asked for only while the store writes nothing.
+class SqliteStore::Checkpointer {
+public:
+    Checkpointer(std::filesystem::path file, std::string vfs) : file_(std::move(file)), vfs_(std::move(vfs)) {
+        // Signals belong to the game's own thread (its quit handling): this one never takes them.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);
+        thread_ = std::thread([this] { Run(); });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Asks for a copy-back and returns at once; `whole` asks for one of the whole log.
+    void Ask(bool whole) {
+        {
+            std::lock_guard lock(m_);
+            asked_ = true;
+            whole_ = whole_ || whole;
+        }
+        wake_.notify_all();
+    }
+    bool Idle() {
+        std::lock_guard lock(m_);
+        return !asked_ && !running_;
+    }
+    // Waits until nothing is asked for or under way (at most the copy-backs already asked for).
+    void WaitIdle() {
+        std::unique_lock lock(m_);
+        idle_.wait(lock, [this] { return !asked_ && !running_; });
+    }
+    // Copy-backs of the whole log that succeeded so far.
+    uint64_t WholeCopies() {
+        std::lock_guard lock(m_);
+        return wholeCopies_;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || asked_; });
+            if (stop_) break;
+            const bool whole = std::exchange(whole_, false);
+            asked_ = false;
+            running_ = true;
+            lock.unlock();
+            int logged = -1, copied = -1;
+            const bool ok = CopyBack(whole, &logged, &copied);
+            lock.lock();
+            running_ = false;
+            if (ok && whole && copied == logged) ++wholeCopies_;
+            if (!asked_) idle_.notify_all();
+        }
+        lock.unlock();
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    bool CopyBack(bool whole, int* logged, int* copied) {
+        if (!db_) {
+            const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+            std::string error;
+            const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
+            // The read opens the log, which a copy-back on a connection that never read skips.
+            if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK ||
+                !Exec(db_, "PRAGMA synchronous=NORMAL", &error) || !Exec(db_, limit.c_str(), &error) ||
+                !Exec(db_, "SELECT count(*) FROM sqlite_schema", &error)) {
+                sqlite3_close(db_);
+                db_ = nullptr;
+                return false;
+            }
+            // A whole copy-back waits a little for another program's readers or writer.
+            sqlite3_busy_timeout(db_, 100);
+        }
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, whole ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+                                                 logged, copied);
+        if (rc != SQLITE_OK && !IsBusy(rc)) {
+            // Opened afresh next time (the file may have gone or changed).
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        return rc == SQLITE_OK;
+    }
+
+    const std::filesystem::path file_;
+    const std::string vfs_;
+    sqlite3* db_ = nullptr;  // the thread's own
+    std::mutex m_;
+    std::condition_variable wake_, idle_;
+    bool stop_ = false, asked_ = false, whole_ = false, running_ = false;
+    uint64_t wholeCopies_ = 0;
+    std::thread thread_;
+};
+
 SqliteStore::SqliteStore(std::filesystem::path file, Log* log) : SqliteStore(std::move(file), log, Options{}) {}
 
 SqliteStore::SqliteStore(std::filesystem::path file, Log* log, Options options)
@@ -65,6 +177,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, Log* log, Options options)
 SqliteStore::~SqliteStore() {
     // Saves that were refused get a last chance; changes never saved stay unwritten.
     if (failing_) FlushPending(500);
+    checkpointer_.reset();  // joined before the last connection closes (which copies back what is left)
     Close();
 }
 
@@ -90,12 +203,44 @@ void SqliteStore::BackOff() {
     retryAt_ = Clock::now() + std::chrono::milliseconds(ms);
 }
 
-void SqliteStore::Checkpoint(bool truncate) {
-    if (!db_ || readOnly_) return;
-    // RESTART: the next write starts the log from its beginning again, in the space the log
-    // already has, so it needs no more disk.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, truncate ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
-                              nullptr, nullptr);
+int SqliteStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    // A log shorter than before was started again from its beginning by this commit.
+    store->commitPages_ = pages > store->logPages_ ? pages - store->logPages_ : pages;
+    store->logPages_ = pages;
+    if (pages >= WAL_CHECKPOINT_PAGES && store->checkpointer_) store->checkpointer_->Ask(false);
+    return SQLITE_OK;
+}
+
+bool SqliteStore::CopyBackBeforeWrite() {
+    if (!checkpointer_) return true;
+    if (copyBackOwed_) {
+        // After a refused write the log may still hold commits the file has not taken (the
+        // copy-back needed room the disk did not have): they are copied back first, so this
+        // write starts the log from its beginning in the room the log already has, instead of
+        // growing it. A save leaves that to the thread and tries again shortly; a flush waits.
+        if (checkpointer_->WholeCopies() <= *copyBackOwed_) {
+            if (!flushing_) {
+                if (checkpointer_->Idle()) checkpointer_->Ask(true);
+                retryAt_ = Clock::now() + std::chrono::milliseconds(20);
+                return false;
+            }
+            checkpointer_->WaitIdle();
+            if (checkpointer_->WholeCopies() <= *copyBackOwed_)
+                sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        }
+        copyBackOwed_.reset();
+        return true;
+    }
+    if (logPages_ + commitPages_ > WAL_BACKLOG_PAGES) {
+        // Saves come faster than the disk takes the copy-backs: this one (taken to add as many
+        // pages as the last) waits for the copy-back under way and copies back the rest itself
+        // (nothing, and no fsync, when the thread took it all), so the log stays within the
+        // room it has had.
+        checkpointer_->WaitIdle();
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return true;
 }
 
 bool SqliteStore::CheckFile(std::string* why) {
@@ -223,8 +368,7 @@ bool SqliteStore::Open(int waitMs) {
     // copied back every few pages and cut back to a small size, so it never grows on a disk
     // that is nearly full.
     std::string error;
-    const std::string limits = "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_CHECKPOINT_PAGES) +
-                               "; PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
+    const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
     if (!Exec(db_, "PRAGMA journal_mode=WAL", &error) || !Exec(db_, "PRAGMA synchronous=NORMAL", &error) ||
         !Exec(db_, limits.c_str(), &error) ||
         !Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", &error)) {
@@ -246,6 +390,11 @@ bool SqliteStore::Open(int waitMs) {
         return false;
     }
     sqlite3_busy_timeout(db_, options_.saveWaitMs);
+    // The log is copied back by the store's own thread (the hook replaces SQLite's copy-back
+    // at commit).
+    if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_, options_.vfs);
+    logPages_ = commitPages_ = 0;
+    sqlite3_wal_hook(db_, &SqliteStore::OnLogWritten, this);
     return true;
 }
 
@@ -406,18 +555,18 @@ bool SqliteStore::Commit() {
             BackOff();
             return false;
         }
-        // After a refused write the log may still hold commits the file has not taken (the
-        // copy back needed room the disk did not have): copy them back first, so this write
-        // starts the log from its beginning in the room the log already has, instead of
-        // growing it.
-        if (failing_) Checkpoint(true);
+        if (!CopyBackBeforeWrite()) return false;
         std::string error;
         int code = 0;
         if (!WriteDirty(&error, &code)) {
             Fail(IsBusy(code) ? "the file is locked by another program" : "cannot write (" + error + ")");
-            // A failed write may have left the log long: copy it back so the next try reuses
-            // the log's own space and needs at most a few KiB.
-            if (!IsBusy(code)) Checkpoint(true);
+            // A failed write may have left the log long: it is copied back (on the thread)
+            // before the next try, so that try reuses the log's own space and needs at most a
+            // few KiB.
+            if (!IsBusy(code) && checkpointer_) {
+                copyBackOwed_ = checkpointer_->WholeCopies();
+                checkpointer_->Ask(true);
+            }
             BackOff();
             if (!IsBusy(code) && (code & 0xff) != SQLITE_FULL) Close();  // reopen afresh next time
             return false;
@@ -448,7 +597,9 @@ bool SqliteStore::FlushPending(int waitMs) {
     if (!db_) Open(waitMs);
     if (db_) sqlite3_busy_timeout(db_, waitMs);
     retryAt_ = {};
+    flushing_ = true;
     Commit();
+    flushing_ = false;
     if (db_) sqlite3_busy_timeout(db_, options_.saveWaitMs);
     return !writable();
 }

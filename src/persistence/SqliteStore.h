@@ -13,8 +13,11 @@
 //   conflict, held back from writing until the game merges it (Conflicts()).
 // - It checks the file before changing anything in it: not a database, a failed
 //   `PRAGMA quick_check`, or tables that are not the game's leave the file as it is.
-// - The write-ahead log stays small: checkpoints every few pages, after every failed write,
-//   and a size limit, so a nearly full disk keeps saving once a few KiB are free.
+// - The write-ahead log stays small: it is copied back into the file every few pages, after
+//   every failed write, and cut to a size limit, so a nearly full disk keeps saving once a few
+//   KiB are free. The copy-backs (and their fsyncs) run on a thread of their own with its own
+//   connection, so a save only appends to the log; only when saves come faster than the disk
+//   takes the copy-backs does a save wait for the one under way.
 // When the file cannot be written it logs one line, hands out one notice for the player and
 // keeps trying.
 #pragma once
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +52,9 @@ public:
     // reuses it instead of growing again on a nearly full disk.
     static constexpr int WAL_CHECKPOINT_PAGES = 16;
     static constexpr int WAL_SIZE_LIMIT = 128 * 1024;
+    // Pages the log may reach before a save waits for the copy-back thread and copies back
+    // itself: under the size limit, so the log keeps to the room it has.
+    static constexpr int WAL_BACKLOG_PAGES = 24;
 
     struct Options {
         // How long opening may wait for a busy file (before the first frame only).
@@ -103,8 +110,11 @@ private:
     bool WriteDirty(std::string* error, int* code);
     void Fail(const std::string& what);
     void BackOff();
-    void Checkpoint(bool truncate);
+    bool CopyBackBeforeWrite();
     void NoteBlindUse(const std::string& key) const;
+    static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
+
+    class Checkpointer;
 
     std::filesystem::path path_;
     Log* log_;
@@ -127,6 +137,14 @@ private:
     int commits_ = 0;
     int failuresInARow_ = 0;
     std::chrono::steady_clock::time_point retryAt_{};
+    // The copy-back thread (made with the first writable connection), the log's pages after the
+    // last commit and the pages that commit added, and a copy-back of the whole log owed after
+    // a refused write (the thread's count of whole copy-backs when it was asked for).
+    std::unique_ptr<Checkpointer> checkpointer_;
+    int logPages_ = 0;
+    int commitPages_ = 0;  // pages the last commit added to the log
+    std::optional<uint64_t> copyBackOwed_;
+    bool flushing_ = false;
 };
 
 }  // namespace bm

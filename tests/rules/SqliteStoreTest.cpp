@@ -98,6 +98,32 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningOnlyAfterSave) {
     EXPECT_EQ(other.Text("SELECT count(*) FROM prefs"), "5");
 }
 
+TEST_F(SqliteStoreTest, SavesBackToBackNeverTripOverTheirOwnCopyBacks) {
+    // The log is copied back beside the saves (another connection): as fast as saves can
+    // come, none is refused as if another program held the file, the log keeps to its limit,
+    // and every save is in the file once the store is closed.
+    std::string last;
+    {
+        SqliteStore store(file(), &log);
+        for (int i = 0; i < 600; ++i) {
+            last = std::string(size_t(1200 + i % 7 * 300), char('a' + i % 26)) + std::to_string(i);
+            store.SetString("p1", last);
+            store.SetInt("n", i);
+            ASSERT_TRUE(store.Save()) << "save " << i;
+            if (i % 20 == 0) {
+                std::error_code ec;
+                EXPECT_LE(fs::file_size(file().string() + "-wal", ec), size_t(SqliteStore::WAL_SIZE_LIMIT)) << "save " << i;
+            }
+        }
+        EXPECT_EQ(store.Commits(), 600);
+        EXPECT_FALSE(store.TakeNotice());
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    OtherConnection other(file());
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'p1'"), last);
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'n'"), "599");
+}
+
 TEST_F(SqliteStoreTest, ReadOnlyFolderKeepsPlayingInMemory) {
     // Running as root ignores permissions, so the folder is made impossible: it would have to
     // live under a regular file.

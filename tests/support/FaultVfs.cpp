@@ -21,12 +21,15 @@ int Write(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off) {
     sqlite3_int64 size = 0;
     R(f)->pMethods->xFileSize(R(f), &size);
     const sqlite3_int64 growth = off + amt - size;
-    if (growth > 0 && vfs->freeBytes >= 0) {
-        if (growth > vfs->freeBytes) {
-            ++vfs->fullWrites;
-            return SQLITE_FULL;
-        }
-        vfs->freeBytes -= growth;
+    if (growth > 0) {
+        int64_t free = vfs->freeBytes.load();
+        do {
+            if (free < 0) break;
+            if (growth > free) {
+                ++vfs->fullWrites;
+                return SQLITE_FULL;
+            }
+        } while (!vfs->freeBytes.compare_exchange_weak(free, free - growth));
     }
     return R(f)->pMethods->xWrite(R(f), buf, amt, off);
 }
@@ -34,7 +37,12 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     sqlite3_int64 old = 0;
     R(f)->pMethods->xFileSize(R(f), &old);
     const int rc = R(f)->pMethods->xTruncate(R(f), size);
-    if (rc == SQLITE_OK && old > size && F(f)->vfs->freeBytes >= 0) F(f)->vfs->freeBytes += old - size;
+    if (rc == SQLITE_OK && old > size) {
+        std::atomic<int64_t>& freeBytes = F(f)->vfs->freeBytes;
+        int64_t free = freeBytes.load();
+        while (free >= 0 && !freeBytes.compare_exchange_weak(free, free + (old - size))) {
+        }
+    }
     return rc;
 }
 int Sync(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }

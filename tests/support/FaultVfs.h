@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -20,14 +21,15 @@ public:
 
     const std::string& name() const { return name_; }
 
+    // (Atomic: the store copies its log back on a thread of its own, through this VFS too.)
     // Every file opens read-only, as on a read-only mount.
-    bool readOnlyMount = false;
+    std::atomic<bool> readOnlyMount{false};
     // Bytes the disk has left; growing a file past them fails with SQLITE_FULL. Negative: no limit.
-    int64_t freeBytes = -1;
+    std::atomic<int64_t> freeBytes{-1};
     // Writes refused so far because the disk was full.
-    int fullWrites = 0;
+    std::atomic<int> fullWrites{0};
     // Times SQLite slept waiting for a busy file.
-    int sleeps = 0;
+    std::atomic<int> sleeps{0};
 
     // Internals for the file wrapper.
     sqlite3_vfs* real() const { return real_; }
