@@ -85,28 +85,33 @@ public:
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    // Asks for a copy-back and returns at once; `whole` asks for one of the whole log.
-    void Ask(bool whole) {
+    // Asks for a copy-back and returns at once; `whole` asks for one of the whole log, and the
+    // number returned is its turn (see WholeTried()).
+    uint64_t Ask(bool whole) {
+        uint64_t turn = 0;
         {
             std::lock_guard lock(m_);
             asked_ = true;
+            if (whole && !whole_) ++wholeAsked_;
             whole_ = whole_ || whole;
+            turn = wholeAsked_;
         }
         wake_.notify_all();
-    }
-    bool Idle() {
-        std::lock_guard lock(m_);
-        return !asked_ && !running_;
+        return turn;
     }
     // Waits until nothing is asked for or under way (at most the copy-backs already asked for).
     void WaitIdle() {
         std::unique_lock lock(m_);
         idle_.wait(lock, [this] { return !asked_ && !running_; });
     }
-    // Copy-backs of the whole log that succeeded so far.
-    uint64_t WholeCopies() {
+    // Copy-backs of the whole log tried so far, and whether the last one took it all.
+    uint64_t WholeTried() {
         std::lock_guard lock(m_);
-        return wholeCopies_;
+        return wholeTried_;
+    }
+    bool LastWholeTookAll() {
+        std::lock_guard lock(m_);
+        return lastWholeOk_;
     }
 
 private:
@@ -123,7 +128,10 @@ private:
             const bool ok = CopyBack(whole, &logged, &copied);
             lock.lock();
             running_ = false;
-            if (ok && whole && copied == logged) ++wholeCopies_;
+            if (whole) {
+                ++wholeTried_;
+                lastWholeOk_ = ok && copied == logged;
+            }
             if (!asked_) idle_.notify_all();
         }
         lock.unlock();
@@ -163,7 +171,8 @@ private:
     std::mutex m_;
     std::condition_variable wake_, idle_;
     bool stop_ = false, asked_ = false, whole_ = false, running_ = false;
-    uint64_t wholeCopies_ = 0;
+    uint64_t wholeAsked_ = 0, wholeTried_ = 0;
+    bool lastWholeOk_ = false;
     std::thread thread_;
 };
 
@@ -213,20 +222,25 @@ int SqliteStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
 }
 
 bool SqliteStore::CopyBackBeforeWrite() {
-    if (!checkpointer_) return true;
+    if (!checkpointer_) {
+        // Without the thread SQLite copies back at commit; after a refused write, here.
+        if (failing_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        return true;
+    }
     if (copyBackOwed_) {
         // After a refused write the log may still hold commits the file has not taken (the
         // copy-back needed room the disk did not have): they are copied back first, so this
         // write starts the log from its beginning in the room the log already has, instead of
         // growing it. A save leaves that to the thread and tries again shortly; a flush waits.
-        if (checkpointer_->WholeCopies() <= *copyBackOwed_) {
+        // Once it has been tried the write goes ahead, whatever came of it (another program's
+        // reader may hold the log).
+        if (checkpointer_->WholeTried() < *copyBackOwed_) {
             if (!flushing_) {
-                if (checkpointer_->Idle()) checkpointer_->Ask(true);
                 retryAt_ = Clock::now() + std::chrono::milliseconds(20);
                 return false;
             }
             checkpointer_->WaitIdle();
-            if (checkpointer_->WholeCopies() <= *copyBackOwed_)
+            if (!checkpointer_->LastWholeTookAll())
                 sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         }
         copyBackOwed_.reset();
@@ -392,9 +406,18 @@ bool SqliteStore::Open(int waitMs) {
     sqlite3_busy_timeout(db_, options_.saveWaitMs);
     // The log is copied back by the store's own thread (the hook replaces SQLite's copy-back
     // at commit).
-    if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_, options_.vfs);
+    if (!checkpointer_) {
+        try {
+            checkpointer_ = std::make_unique<Checkpointer>(path_, options_.vfs);
+        } catch (const std::system_error& e) {
+            if (log_) log_->Write("Save store " + path_.string() + ": no thread for copying the log back (" + e.what() + "); saves do it");
+        }
+    }
     logPages_ = commitPages_ = 0;
-    sqlite3_wal_hook(db_, &SqliteStore::OnLogWritten, this);
+    if (checkpointer_)
+        sqlite3_wal_hook(db_, &SqliteStore::OnLogWritten, this);
+    else
+        sqlite3_wal_autocheckpoint(db_, WAL_CHECKPOINT_PAGES);
     return true;
 }
 
@@ -563,10 +586,7 @@ bool SqliteStore::Commit() {
             // A failed write may have left the log long: it is copied back (on the thread)
             // before the next try, so that try reuses the log's own space and needs at most a
             // few KiB.
-            if (!IsBusy(code) && checkpointer_) {
-                copyBackOwed_ = checkpointer_->WholeCopies();
-                checkpointer_->Ask(true);
-            }
+            if (!IsBusy(code) && checkpointer_) copyBackOwed_ = checkpointer_->Ask(true);
             BackOff();
             if (!IsBusy(code) && (code & 0xff) != SQLITE_FULL) Close();  // reopen afresh next time
             return false;

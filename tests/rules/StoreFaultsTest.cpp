@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "model/Ranks.h"
 #include "model/Session.h"
@@ -238,6 +239,43 @@ TEST(StoreFaultsTest, NearlyFullDiskKeepsSavingOnceAFewKiBAreFree) {
         std::error_code ec;
         EXPECT_LT(fs::file_size(file.string() + "-wal", ec), 200u * 1024) << save.what;
     }
+}
+
+TEST(StoreFaultsTest, AReaderHoldingTheLogDoesNotKeepSavesBackAfterAFullDisk) {
+    // After a refused write the log is copied back before the next try; another program
+    // reading the file keeps that copy-back from finishing, and the save then goes ahead.
+    TempDir dir;
+    test::FaultVfs vfs("reader-holds");
+    const fs::path file = dir.path() / SqliteStore::FILE_NAME;
+    MemoryLog log;
+    SqliteStore store(file, &log, {.openWaitMs = 0, .saveWaitMs = 0, .vfs = vfs.name()});
+    for (int i = 0; i < 3; ++i) {
+        store.SetString("p1", std::string(1500, char('a' + i)));
+        ASSERT_TRUE(store.Save());
+    }
+    vfs.freeBytes = 0;
+    store.SetString("p1", std::string(6000, 'z'));
+    EXPECT_FALSE(store.Save());
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT count(*) FROM prefs", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);  // holds its snapshot of the log
+    vfs.freeBytes = -1;
+    for (int i = 0; i < 400 && store.PendingChanges() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        store.Poll();
+    }
+    EXPECT_EQ(store.PendingChanges(), 0u);
+    EXPECT_TRUE(log.Contains("saving works again"));
+    sqlite3_finalize(st);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT length(value) FROM prefs WHERE key = 'p1'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 6000);
+    sqlite3_finalize(st);
+    sqlite3_close(reader);
 }
 
 TEST(StoreFaultsTest, AForeignTableIsFoundBeforeAnythingChanges) {
