@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -193,6 +194,15 @@ bool SdlApp::Open(const WindowOptions& options) {
     sigemptyset(&hangup);
     sigaddset(&hangup, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
+#if defined(__GLIBC__)
+    // Pictures come and go in blocks of a few hundred kilobytes (rasters, their converted
+    // copies, the driver's textures): mapped each on its own, a freed one goes back at once,
+    // where in the heap it would leave holes that keep the pages (about 10 MB over a long
+    // fight). The free top of the heap is kept up to 32 MB, as it would be without the fixed
+    // threshold: handing it back after every frame costs page faults all over again.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
