@@ -96,12 +96,23 @@ void Engine::Destroy(GameObject* object) {
     destroyPending_ = true;
 }
 
+bool Engine::TakeKey(GameKey key) {
+    const bool taken = input_.Take(key);
+    if (taken && input_.tapHeld && (key == GameKey::Tap || key == GameKey::Confirm)) {
+        tapHoldSpent_ = true;
+        input_.tapHeld = false;
+    }
+    return taken;
+}
+
 void Engine::Step(float dt, const FrameInput& input) {
     dt = std::clamp(dt, 0.0f, kMaxFrameTime);
     dt_ = dt;
     time_ += dt;
     ++frames_;
     input_ = input;
+    if (!input_.tapHeld) tapHoldSpent_ = false;
+    if (tapHoldSpent_) input_.tapHeld = false;
     DispatchPointers();
     UpdateTree(*world_, dt);
     UpdateTree(*ui_, dt);

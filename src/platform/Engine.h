@@ -49,8 +49,10 @@ public:
     float deltaTime() const { return dt_; }
     long frameCount() const { return frames_; }
     const FrameInput& input() const { return input_; }
-    // A press that something answered is taken out of the frame: nothing after it sees it.
-    bool TakeKey(GameKey key) { return input_.Take(key); }
+    // A press that something answered is taken out of the frame: nothing after it sees it. A tap
+    // key taken while held down stays spent until it is let go, so its hold does not go on to
+    // hit in the fight that the press opened.
+    bool TakeKey(GameKey key);
 
     ScreenInfo screen;
     // A press that moves farther than this (canvas units) becomes a drag and no longer clicks.
@@ -146,6 +148,7 @@ private:
     float dt_ = 0.0f;
     long frames_ = 0;
     FrameInput input_;
+    bool tapHoldSpent_ = false;
     bool quitRequested_ = false;
     bool muted_ = false;
     bool destroyPending_ = false;

@@ -51,8 +51,9 @@ PrepPanel& BuildPrepPanel(GameObject& canvas, GameController& game, StonesPopup*
     if (GameObject* back = panel.Find(name + "BackButton"))
         back->rect = RectTransform::At(34, window_frame::kBackY, 140, window_frame::kBackHeight);
     PrepPanel* pp = &prep;
-    MakeButton(panel, "PrepStartButton", RectTransform::At(186, window_frame::kBackY, 140, window_frame::kBackHeight),
-               "Start", ButtonStyle::Accept, [pp] { pp->FinishPrep(); }, 18);
+    prep.defaultButton =
+        &MakeButton(panel, "PrepStartButton", RectTransform::At(186, window_frame::kBackY, 140, window_frame::kBackHeight),
+                    "Start", ButtonStyle::Accept, [pp] { pp->FinishPrep(); }, 18);
     return prep;
 }
 

@@ -85,8 +85,8 @@ ScorePanel& BuildScorePanel(GameObject& canvas, GameController& game) {
                                    StatusBar::Type::Prestige, art::BarSprites(), std::string(art::kBarFrame));
     score.scoreBar = &bar;
 
-    MakeButton(panel, "ContinueButton", RectTransform::At(100, 560, 160, 54), "Continue", ButtonStyle::Accept,
-               [&score] { score.NextPanel(); }, 20);
+    score.defaultButton = &MakeButton(panel, "ContinueButton", RectTransform::At(100, 560, 160, 54), "Continue",
+                                      ButtonStyle::Accept, [&score] { score.NextPanel(); }, 20);
 
     GameObject& spin = MakeObject(panel, "SpinSound", RectTransform::At(0, 0, 0, 0));
     score.spinSound = &spin.Add<AudioSource>(std::string(art::kSpinSound));

@@ -14,6 +14,7 @@
 #include "screens/abilities/AbilityController.h"
 #include "screens/battle/EnemyController.h"
 #include "screens/battle/PlayerController.h"
+#include "screens/items/PrepPanel.h"
 #include "screens/ui/PopupDialog.h"
 #include "screens/ui/SettingsPanel.h"
 
@@ -34,18 +35,21 @@ protected:
         session->state.rank = rank;
         scene.ability()->StartAbilities();
         session->state.auto_rate = 0.0f;
-        scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;
-        if (!counting) {
-            auto react = scene.enemy()->onHit;
-            scene.enemy()->onHit = [this, react](bool crit) {
-                ++hits;
-                if (react) react(crit);
-            };
-            counting = true;
-        }
+        CountHits();
         game().EndPause();
         app.RunFrames(1);
         ASSERT_FALSE(game().IsPaused());
+    }
+    // The monster survives anything and every hit on it is counted.
+    void CountHits() {
+        scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;
+        if (counting) return;
+        auto react = scene.enemy()->onHit;
+        scene.enemy()->onHit = [this, react](bool crit) {
+            ++hits;
+            if (react) react(crit);
+        };
+        counting = true;
     }
     GameController& game() { return *scene.game; }
     MemoryStore& store() { return static_cast<MemoryStore&>(session->store()); }
@@ -166,6 +170,73 @@ TEST_F(KeysTest, EnterHitsInTheFightAndAnswersADialogOverIt) {
     app.RunFrames(1);
     EXPECT_TRUE(app.IsShown("ScorePanel"));
     EXPECT_EQ(hits, 2);
+}
+
+TEST_F(KeysTest, EnterGoesForwardOnFullScreensAndItsHoldGoesNoFurther) {
+    // A Campaign after a first death opens with the preparation screen; Enter is its Start.
+    while (game().GetWindowCount() > 0) game().CloseWindow();
+    session->stats.stats[size_t(GameState::PlayerClass::NONE)].death_count = 1;
+    session->state.gameMode = GameState::GameMode::STORY;
+    game().StartNewFight(GameState::PlayerClass::WARRIOR);
+    session->state.auto_rate = 0.0f;
+    CountHits();
+    app.RunFrames(1);
+    ASSERT_EQ(game().TopWindow(), scene.prep());
+    app.HoldTapKey(true, GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_EQ(game().GetWindowCount(), 0) << "Enter starts the attempt";
+    EXPECT_TRUE(game().IsPaused());
+    // Still held: it neither lifts the cover nor, once a tap has lifted it, hits the monster.
+    app.RunSeconds(1.0f);
+    EXPECT_TRUE(game().IsPaused());
+    ASSERT_TRUE(app.TapObject("PauseCover"));
+    app.RunFrames(1);
+    ASSERT_FALSE(game().IsPaused());
+    app.RunSeconds(1.0f);
+    EXPECT_EQ(hits, 0) << "the hold that pressed Start hits nothing";
+    // Let go and held again, Enter hits at a finger's pace.
+    app.HoldTapKey(false);
+    app.RunFrames(1);
+    app.HoldTapKey(true, GameKey::Confirm);
+    app.RunSeconds(1.0f);
+    app.HoldTapKey(false);
+    EXPECT_GE(hits, 10);
+    EXPECT_LE(hits, 11);
+    const int fought = hits;
+
+    // Surrender; a held Enter says yes to the first question only.
+    ASSERT_TRUE(app.TapObject("MenuButton"));
+    app.RunFrames(1);
+    scene.player()->CheckSurrender();
+    app.RunFrames(1);
+    ASSERT_EQ(game().TopWindow(), game().mainPopup);
+    const std::string question = app.TextOf("PopupDesc");
+    app.HoldTapKey(true, GameKey::Confirm);
+    app.RunSeconds(1.0f);
+    ASSERT_EQ(game().TopWindow(), game().mainPopup) << "the second question waits for its own press";
+    EXPECT_NE(app.TextOf("PopupDesc"), question);
+    app.HoldTapKey(false);
+    app.RunFrames(1);
+    app.HoldTapKey(true, GameKey::Confirm);
+    app.RunFrames(1);
+    ASSERT_TRUE(app.IsShown("ScorePanel"));
+    // The hold that opened the score screen does not continue it.
+    app.RunSeconds(1.0f);
+    EXPECT_TRUE(app.IsShown("ScorePanel"));
+    app.HoldTapKey(false);
+    app.RunFrames(1);
+    // Enter is its Continue: the result is committed and the main menu shows; the menu offers
+    // several ways on, so Enter there chooses none.
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_FALSE(app.IsShown("ScorePanel"));
+    EXPECT_EQ(game().TopWindow(), game().mainMenu);
+    EXPECT_EQ(session->state.gameMode, GameState::GameMode::NONE);
+    app.PressKey(GameKey::Confirm);
+    app.RunFrames(1);
+    EXPECT_EQ(game().TopWindow(), game().mainMenu);
+    EXPECT_EQ(game().GetWindowCount(), 1);
+    EXPECT_EQ(hits, fought);
 }
 
 TEST_F(KeysTest, NumberKeysPressTheAbilityButtonsFromTheLeft) {

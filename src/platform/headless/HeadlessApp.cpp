@@ -56,9 +56,9 @@ void HeadlessApp::Wheel(Vec2 canvasPos, float notches) {
 
 void HeadlessApp::PressKey(GameKey key) { pending_.keys.push_back(key); }
 
-void HeadlessApp::HoldTapKey(bool held) {
+void HeadlessApp::HoldTapKey(bool held, GameKey key) {
     // Holding it down is a press of it first.
-    if (held && !tapHeld_) pending_.keys.push_back(GameKey::Tap);
+    if (held && !tapHeld_) pending_.keys.push_back(key);
     tapHeld_ = held;
 }
 

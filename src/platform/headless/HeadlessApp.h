@@ -63,8 +63,9 @@ public:
     void Wheel(Vec2 canvasPos, float notches);
     // A game key pressed in the next frame (and released: a short press).
     void PressKey(GameKey key);
-    // The tap key held down from the next frame on, until released.
-    void HoldTapKey(bool held);
+    // A tap key (Space as Tap, Enter as Confirm) held down from the next frame on, until
+    // released.
+    void HoldTapKey(bool held, GameKey key = GameKey::Tap);
     // The window loses the focus in the next frame.
     void LoseFocus();
     // A file dropped on the window in the next frame.

@@ -217,7 +217,7 @@ mergeInto(LibraryManager.library, {
       { passive: false }
     );
     // The desktop's keys: Space or Enter hit (held, the game paces the hits; Enter presses a
-    // dialog's default button), 1-3 fire the abilities, M mutes, P opens the fight menu. Shortcuts of the browser are left alone.
+    // window's default button, a dialog's answer or a screen's way on), 1-3 fire the abilities, M mutes, P opens the fight menu. Shortcuts of the browser are left alone.
     var tapKeys = new Set();
     var gameKeys = { Digit1: 1, Numpad1: 1, Digit2: 2, Numpad2: 2, Digit3: 3, Numpad3: 3, KeyM: 4, KeyP: 5, Pause: 5 };
     window.addEventListener('keydown', function (e) {

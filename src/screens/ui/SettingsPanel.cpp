@@ -27,7 +27,7 @@ constexpr float kDebugHeight = 168.0f;
 
 std::string_view KeysSummaryText() {
     return "Space or Enter: hit the monster\n"
-           "Enter: a dialog's Yes or OK\n"
+           "Enter: Yes, OK, Continue, Start\n"
            "1, 2, 3: fire the abilities\n"
            "P: pause (the fight's menu)\n"
            "Esc: back\n"

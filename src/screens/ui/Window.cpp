@@ -6,6 +6,13 @@ namespace bm {
 
 void Window::OnBack() { Close(); }
 
+bool Window::OnConfirm() {
+    Button* b = defaultButton.get();
+    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) return false;
+    b->Click();
+    return true;
+}
+
 void Window::Close() {
     if (game) game->CloseWindowIfTop(*this);
 }

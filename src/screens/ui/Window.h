@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "platform/Ui.h"
 
 namespace bm {
 
@@ -20,9 +21,12 @@ public:
     // The back key and the window's back control. By default the window closes when it is the
     // one on top.
     virtual void OnBack();
+    // The button Enter presses on this window: the one obvious way forward, where there is one.
+    Ref<Button> defaultButton;
+
     // Enter on the window: true when it pressed something (then the press is the window's
-    // alone). By default a window has no default button.
-    virtual bool OnConfirm() { return false; }
+    // alone). By default it presses the default button, while that shows and takes presses.
+    virtual bool OnConfirm();
     // True while something on the window moves without input (a spin, a fade, a countdown), so
     // the frame cannot be skipped.
     virtual bool Animates() const { return false; }
