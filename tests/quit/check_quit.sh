@@ -23,6 +23,9 @@ for sig in TERM INT HUP; do
   [[ "$rc" == 0 ]] || { cat "$tmp/log" >&2; fail "SIG$sig ended the game with status $rc"; }
   [[ -f "$tmp/window" ]] || fail "SIG$sig: the window's place was not written"
   grep -Eq '^window -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [01]$' "$tmp/window" || fail "SIG$sig: the place reads '$(cat "$tmp/window")'"
+  # The process ends at once after saving: the store it closed reads back whole.
+  "$bin" --data-dir "$tmp" --export-save "$tmp/export" >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "SIG$sig: the save does not read back"; }
+  [[ -s "$tmp/export" ]] || fail "SIG$sig: the save exported empty"
 done
 
 # A kept place is what the next start opens with, and a damaged one is replaced.
