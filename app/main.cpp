@@ -196,6 +196,8 @@ void ShowMessageInWindow(const std::string& title, const std::string& text) {
     bm::sdl::SdlApp app(assets, &log);
     bm::sdl::WindowOptions window;
     window.icon = std::string(bm::art::kAppIcon);
+    // Named by its message: it opens where the game's window stands, and must not pass for it.
+    window.title = title;
     if (!app.Open(window)) return;
     bool done = false;
     bm::BuildMessageScreen(app.engine().ui(), title, text, [&done] { done = true; });

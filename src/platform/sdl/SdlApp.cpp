@@ -252,7 +252,7 @@ bool SdlApp::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    m.window = SDL_CreateWindow("Brawlmora", x, y, w, h, flags);
+    m.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!m.window) {
         if (m.log) m.log->Write(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
@@ -423,6 +423,10 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
                                                              : 0;
         using Action = PointerEvent::Action;
         const Action action = id == 0 ? Action::Move : e.type == SDL_MOUSEBUTTONDOWN ? Action::Down : Action::Up;
+        // A click on the window gives it the keyboard. Without a window manager nothing else
+        // would: when another program's focused window closes, X leaves the focus nowhere and
+        // every key is lost. Under a window manager the click has already done it.
+        if (e.type == SDL_MOUSEBUTTONDOWN && SDL_GetKeyboardFocus() != window) SDL_SetWindowInputFocus(window);
         input.Pointer(PointerEvent{action, PointerEvent::Source::Mouse, id, pos});
         break;
     }

@@ -30,6 +30,8 @@ struct WindowOptions {
     bool hidden = false;
     // Sprite id of the window's icon (none when empty).
     std::string icon;
+    // The window's title, as window lists and task bars name it.
+    std::string title = "Brawlmora";
     // The size, place and full screen of the last run; its size wins over width and height,
     // its place counts only while it lies on a display.
     std::optional<WindowPlace> place;
