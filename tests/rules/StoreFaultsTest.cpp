@@ -222,12 +222,15 @@ TEST(StoreFaultsTest, NearlyFullDiskKeepsSavingOnceAFewKiBAreFree) {
             write(1500, char('a' + i % 26));
             ASSERT_TRUE(store.FlushPending(0) && store.PendingChanges() == 0) << save.what << ": save " << i;
         }
-        // The disk fills up: saving fails, the game plays on.
+        // The disk fills up: saving fails, the game plays on. The records grow past the room the
+        // log has, so the writes are refused whenever the log's copy-back happens to run.
         vfs.freeBytes = 0;
+        const auto refusedBefore = vfs.fullWrites.load();
         for (int i = 0; i < 5; ++i) {
-            write(size_t(3000 + i * 500), 'z');
+            write(size_t(200 * 1024 + i * 500), 'z');
             store.Save();
         }
+        ASSERT_GT(vfs.fullWrites.load(), refusedBefore) << save.what;
         // 8 KiB come free: saving works again at once, and keeps working.
         vfs.freeBytes = 8 * 1024;
         for (int i = 0; i < 100; ++i) {
