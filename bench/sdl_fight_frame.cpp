@@ -49,6 +49,7 @@
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
 #include "screens/ui/Toaster.h"
+#include "support/SceneStart.h"
 
 namespace {
 
@@ -96,10 +97,7 @@ struct FightWindow {
         scene = &bm::BuildGameScene(app.engine(), *session);
         for (int i = 0; i < 3; ++i) app.Frame();
         bm::GameController& game = *scene->game;
-        game.ChooseClass(bm::GameState::GameMode::STORY);
-        while (game.GetWindowCount() > 0) game.CloseWindow();
-        game.StartNewFight(bm::GameState::PlayerClass::WARRIOR);
-        game.EndPause();
+        bm::test::BeginFight(game, bm::GameState::GameMode::STORY, bm::GameState::PlayerClass::WARRIOR);
         app.Frame();
         return !game.IsPaused();
     }

@@ -51,6 +51,7 @@
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
 #include "screens/battle/EnemyController.h"
+#include "support/SceneStart.h"
 
 extern char** environ;
 
@@ -321,10 +322,7 @@ struct Fight {
         scene = &bm::BuildGameScene(app.engine(), *session);
         for (int i = 0; i < 3; ++i) app.Frame();
         bm::GameController& game = *scene->game;
-        game.ChooseClass(bm::GameState::GameMode::STORY);
-        while (game.GetWindowCount() > 0) game.CloseWindow();
-        game.StartNewFight(bm::GameState::PlayerClass::WARRIOR);
-        game.EndPause();
+        bm::test::BeginFight(game, bm::GameState::GameMode::STORY, bm::GameState::PlayerClass::WARRIOR);
         std::string renderer;
         bm::sdl::NewestWindow(&windowId, &width, &height, &renderer);
         return !game.IsPaused();
@@ -384,10 +382,7 @@ int SaveFight(const std::string& dir) {
     bm::GameScene& scene = bm::BuildGameScene(app.engine(), *session);
     for (int i = 0; i < 3; ++i) app.Frame();
     bm::GameController& game = *scene.game;
-    game.ChooseClass(bm::GameState::GameMode::STORY);
-    while (game.GetWindowCount() > 0) game.CloseWindow();
-    game.StartNewFight(bm::GameState::PlayerClass::WARRIOR);
-    game.EndPause();
+    bm::test::BeginFight(game, bm::GameState::GameMode::STORY, bm::GameState::PlayerClass::WARRIOR);
     app.SetFixedStep(1.0f / 60.0f);
     for (int i = 0; i < 60; ++i) app.Frame();
     app.Close();

@@ -41,10 +41,7 @@ using Mode = GameState::GameMode;
 using PC = GameState::PlayerClass;
 
 // Each test's own folder on disk.
-class TempDir : public test::TempDir {
-public:
-    TempDir() : test::TempDir("bm-crash") {}
-};
+using test::TempDir;
 
 // The progress a finished commit holds: the Warrior's kills folded into the statistics, plus
 // those of the attempt under way. It never goes down from one commit to the next.

@@ -26,10 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test's own folder on disk.
-class TempDir : public test::TempDir {
-public:
-    TempDir() : test::TempDir("bm-store") {}
-};
+using test::TempDir;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

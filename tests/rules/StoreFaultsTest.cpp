@@ -32,10 +32,7 @@ using PC = GameState::PlayerClass;
 using Mode = GameState::GameMode;
 
 // Each test's own folder on disk.
-class TempDir : public test::TempDir {
-public:
-    TempDir() : test::TempDir("bm-faults") {}
-};
+using test::TempDir;
 
 void WriteAll(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

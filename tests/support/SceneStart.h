@@ -29,16 +29,20 @@ inline std::unique_ptr<Session> SessionOnStore(const MemoryStore& store, uint64_
     return std::make_unique<Session>(std::move(s));
 }
 
-// Starts a fight of the class in the mode from wherever the scene stands: every window closed
-// (the menus before, the preparation screen after), the pause cover lifted, one frame run.
-inline void StartSceneFight(headless::HeadlessApp& app, GameScene& scene, GameState::GameMode mode,
-                            GameState::PlayerClass pc) {
-    GameController& game = *scene.game;
+// Starts a fight of the class in the mode from wherever the game stands: every window closed
+// (the menus before, the preparation screen after) and the pause cover lifted.
+inline void BeginFight(GameController& game, GameState::GameMode mode, GameState::PlayerClass pc) {
     while (game.GetWindowCount() > 0) game.CloseWindow();
     game.session().state.gameMode = mode;
     game.StartNewFight(pc);
     while (game.GetWindowCount() > 0) game.CloseWindow();
     game.EndPause();
+}
+
+// The same in the headless scene, with one frame run.
+inline void StartSceneFight(headless::HeadlessApp& app, GameScene& scene, GameState::GameMode mode,
+                            GameState::PlayerClass pc) {
+    BeginFight(*scene.game, mode, pc);
     app.RunFrames(1);
 }
 
