@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +20,7 @@
 #include "platform/InputCollector.h"
 #include "platform/Log.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SvgRaster.h"
 
@@ -43,6 +45,42 @@ bool OnSomeDisplay(const SDL_Rect& r) {
         if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) return true;
     }
     return false;
+}
+
+// Settles which renderer SDL makes and says so; true when it is the software one. A renderer
+// named in SDL_RENDER_DRIVER is kept. SDL's software renderer is shown through a window surface
+// of its own (X11 shared memory): by default SDL would show it through an OpenGL texture,
+// loading the whole GL driver for one copy a frame.
+bool ChooseSoftwareRenderer(Log* log) {
+    if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const bool software = SDL_strcasecmp(named, "software") == 0;
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return software;
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    const bool asked = SoftwareGlAsked(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+    if (!asked && !NoGraphicsDevice("/dev")) return false;
+    if (log) log->Write(asked ? "LIBGL_ALWAYS_SOFTWARE is set: the window is drawn by SDL's software renderer"
+                              : "No graphics device: the window is drawn by SDL's software renderer");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
+#else
+    (void)log;
+    return false;
+#endif
+}
+
+// OpenGL's own name for what draws (GL_RENDERER), or "" for a renderer that is not OpenGL.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 // A hang-up that arrived since the last look (it is blocked, so it waits to be taken).
@@ -269,7 +307,19 @@ bool SdlApp::Open(const WindowOptions& options) {
         }
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const bool software = ChooseSoftwareRenderer(m.log);
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (m.renderer && !software && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+        const std::string gl = GlRendererName(m.renderer);
+        if (IsSoftwareGl(gl)) {
+            // A graphics device that OpenGL does not use (a virtual machine's card without 3D).
+            if (m.log) m.log->Write("OpenGL here is drawn on the processor (" + gl + "): the window is drawn by SDL's software renderer");
+            SDL_DestroyRenderer(m.renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        }
+    }
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.renderer) {
         if (m.log) m.log->Write(std::string("Cannot make a renderer: ") + SDL_GetError());
