@@ -194,6 +194,10 @@ struct SdlApp::Impl {
     Uint64 lastPresent = 0;
     // Presents in a row that did not wait for the display.
     int quickPresents = 0;
+    // False for SDL's software renderer: it says it keeps to vsync, but its present is a copy
+    // to the window that takes as long as the window is large (about 1 ms at 1280 x 1024), so
+    // its time tells nothing; the loop always keeps to 60 frames a second by itself.
+    bool presentWaits = true;
     std::optional<std::string> screenshot;
     bool screenshotDone = false;
     InputCollector input;
@@ -274,7 +278,10 @@ bool SdlApp::Open(const WindowOptions& options) {
     }
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
-    bool restoreFullscreen = false;
+    // Full screen is entered once the window is open, as F11 does: given at creation, the flag
+    // alone leaves a window without a window manager at its size while the game draws for the
+    // whole display, so most of the picture is never seen.
+    bool fullscreen = options.fullscreen;
     if (options.place) {
         // The place of the last run, where it still fits a display: a display unplugged since
         // would leave the window out of sight, so it then opens centred at its old size.
@@ -285,18 +292,16 @@ bool SdlApp::Open(const WindowOptions& options) {
             x = p.x;
             y = p.y;
         }
-        restoreFullscreen = p.fullscreen && !options.fullscreen;
+        fullscreen = fullscreen || p.fullscreen;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     m.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!m.window) {
         if (m.log) m.log->Write(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
-    if (options.fullscreen) m.windowed = SDL_Rect{x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h};
-    if (restoreFullscreen) m.ToggleFullscreen();
+    if (fullscreen) m.ToggleFullscreen();
     SDL_SetWindowMinimumSize(m.window, 180, 320);
     if (!options.icon.empty() && m.assets.svg) {
         if (const auto svg = m.assets.svg(options.icon)) {
@@ -328,6 +333,8 @@ bool SdlApp::Open(const WindowOptions& options) {
     m.scene = std::make_unique<SceneRenderer>(m.renderer, m.assets, m.log);
     m.scene->texts().fonts().Adopt(std::move(fontFiles));
     m.paced = options.vsync;
+    SDL_RendererInfo info;
+    m.presentWaits = !(SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
     m.UpdateScreenInfo();
     m.lastCounter = SDL_GetPerformanceCounter();
     return true;
@@ -595,7 +602,7 @@ bool SdlApp::Frame() {
     // Without working vsync, hold the loop near 60 frames a second.
     const Uint64 after = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0 && m.quickPresents >= kPresentSamples) {
+    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0 && (m.quickPresents >= kPresentSamples || !m.presentWaits)) {
         const double frame = double(after - m.lastPresent) / freq;
         if (frame < double(kNominalFrame)) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
     }
