@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "model/AbilityInfo.h"
 #include "screens/battle/EnemyController.h"
@@ -525,11 +526,14 @@ void Bot::Fight(AttemptReport& r) {
         return;
     }
     // Progress: a kill, a new position, or the monster's health lower than it has been since.
+    // The health of a dead monster (fading out) counts for nothing: the next monster's counts
+    // from its first look, so a monster after a kill whose health keeps falling is progress.
     const GameState& state = s.session.state;
     const int64_t progress = (int64_t(state.enemy_kills) + state.boss_kills) * 4096 + state.stageNum * 64 + state.waveNum;
     const int64_t monsterHealth = s.enemy() ? s.enemy()->curHealth : 0;
-    if (progress != progress_) progress_ = progress, progressAt_ = now_, lowestHealth_ = monsterHealth;
-    if (monsterHealth < lowestHealth_) lowestHealth_ = monsterHealth, progressAt_ = now_;
+    if (progress != progress_)
+        progress_ = progress, progressAt_ = now_, lowestHealth_ = std::numeric_limits<int64_t>::max();
+    if (monsterHealth > 0 && monsterHealth < lowestHealth_) lowestHealth_ = monsterHealth, progressAt_ = now_;
     const bool stalled = options_.giveUpSeconds > 0.0 && now_ - progressAt_ > options_.giveUpSeconds;
     if (now_ - fightStart_ > options_.maxFightSeconds || stalled) {
         // Time is up, or the fight goes nowhere: end it from the in-fight menu.

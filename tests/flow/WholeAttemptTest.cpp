@@ -17,10 +17,12 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tools/Bot.h"
+#include "tools/Career.h"
 #include "scene/GameScene.h"
 #include "screens/stats/ScorePanel.h"
 #include "screens/ui/MainMenuController.h"
 #include "screens/ui/PopupDialog.h"
+#include "screens/ui/StatusBar.h"
 
 namespace bm {
 namespace {
@@ -218,10 +220,13 @@ public:
     }
     // A second bot on this run's game that only taps and steps it, with `afterFrame` run after
     // every frame (a fault put into the game as it plays).
-    std::unique_ptr<Bot> BotBreaking(std::function<void()> afterFrame, const BotOptions& options) {
+    // `beforeFrame`, when given, runs before every frame, after the bot's taps for it.
+    std::unique_ptr<Bot> BotBreaking(std::function<void()> afterFrame, const BotOptions& options,
+                                     std::function<void()> beforeFrame = nullptr) {
         return std::make_unique<Bot>(app->engine(), *scene,
                                      BotHands{[this](Vec2 p) { app->Tap(p); },
-                                              [this, afterFrame](float dt) {
+                                              [this, afterFrame, beforeFrame](float dt) {
+                                                  if (beforeFrame) beforeFrame();
                                                   app->RunFrames(1, dt);
                                                   afterFrame();
                                               },
@@ -296,6 +301,105 @@ TEST(WholeAttemptTest, BotSurrendersWhenTimeIsUp) {
     EXPECT_GE(r.seconds, 20.0);
     EXPECT_LT(r.seconds, 30.0);
     EXPECT_EQ(run.session->stats.GetStats(PC::CLERIC).enemy_kills, r.kills);
+}
+
+// The balance report's player gives a fight up once it has gone nowhere for ten game minutes
+// (no kill, the monster's health no lower than it has been), and only such a fight: the others
+// run on to the time guard. The monster here never strikes back and has health for the whole
+// fight; what it does with the bot's hits decides.
+TEST(WholeAttemptTest, BotGivesUpOnlyAFightThatHasGoneNowhereForTenMinutes) {
+    enum class Monster { HEALS, FALLS_AFTER_A_KILL, DIES_NOW_AND_THEN };
+    struct Case {
+        const char* what;
+        Monster monster;
+        bool givenUp;
+    };
+    const Case cases[] = {
+        // It goes down under the hits to a floor it never passes, and heals up every 5 s.
+        {"heals as fast as it is hit", Monster::HEALS, true},
+        // The first monster falls in a few taps; the next one's health falls the whole time.
+        {"health falls after a kill", Monster::FALLS_AFTER_A_KILL, false},
+        // The same, but it dies every 3 minutes (all within the first wave).
+        {"a kill every 3 minutes", Monster::DIES_NOW_AND_THEN, false},
+    };
+    const double giveUp = CareerOptions{}.giveUpMinutes * 60.0;
+    ASSERT_EQ(giveUp, 600.0);
+    constexpr int64_t kHealth = 1'000'000'000'000;
+    constexpr int64_t kDent = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotOptions options;
+        options.shop = false;
+        options.giveUpSeconds = giveUp;
+        options.maxFightSeconds = 2.0 * giveUp;
+        BotRun run(7, options);
+        const GameState& gs = run.session->state;
+        double fightStart = -1, lastLow = -1, nextKill = 0, surrenderAt = -1;
+        int32_t kills = 0;
+        int frames = 0;
+        auto now = [&] { return run.app->engine().time(); };
+        auto setHealth = [&](int64_t cur, int64_t max) {
+            EnemyController& e = *run.scene->enemy();
+            e.curHealth = cur;
+            e.maxHealth = max;
+            e.healthBar->SetBar(float(cur), float(max));
+            e.healthBar->SetText(std::to_string(std::max<int64_t>(cur, 0)) + " / " + std::to_string(max));
+        };
+        const auto before = [&] {
+            // The kill: the bot's tap of this frame finishes the monster, which it never sees hurt.
+            EnemyController& e = *run.scene->enemy();
+            if (c.monster == Monster::DIES_NOW_AND_THEN && fightStart >= 0 && now() >= nextKill && e.curHealth > 0)
+                setHealth(1, e.maxHealth);
+        };
+        const auto after = [&] {
+            EnemyController& e = *run.scene->enemy();
+            EnemyInfo::Stats& cs = run.session->enemyInfo.curStats;
+            cs.attack_delay = cs.mattack_delay = 0.0f;
+            if (fightStart < 0 && !run.scene->game->TopWindow() && gs.gameMode != GM::NONE)
+                fightStart = now(), nextKill = fightStart + 180.0;
+            if (surrenderAt < 0 && run.scene->game->TopWindow() == run.scene->fightMenu.panel) surrenderAt = now();
+            if (gs.enemy_kills != kills) kills = gs.enemy_kills, nextKill = now() + 180.0;
+            if (e.curHealth <= 0) {
+                if (e.curHealth < 0) setHealth(0, e.maxHealth);  // every dead monster reads the same
+                return;
+            }
+            if (c.monster == Monster::FALLS_AFTER_A_KILL && kills == 0) return;
+            if (e.maxHealth != kHealth) setHealth(kHealth, kHealth);
+            if (c.monster != Monster::FALLS_AFTER_A_KILL) {
+                if (e.curHealth < kHealth - kDent) {
+                    if (lastLow < 0) lastLow = now();
+                    setHealth(kHealth - kDent, kHealth);
+                }
+                if (fightStart >= 0 && ++frames % 40 == 0) setHealth(kHealth, kHealth);
+            }
+        };
+        const auto bot = run.BotBreaking(after, options, before);
+        const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
+        ASSERT_TRUE(r.ok()) << Describe(r);
+        EXPECT_EQ(r.end, AttemptReport::End::SURRENDERED);
+        EXPECT_TRUE(r.backToMenu);
+        ASSERT_GE(fightStart, 0);
+        ASSERT_GE(surrenderAt, 0);
+        bool gaveUp = false;
+        for (const auto& n : r.notes) gaveUp = gaveUp || n.rfind("gave up", 0) == 0;
+        EXPECT_EQ(gaveUp, c.givenUp);
+        if (c.givenUp) {
+            // Ten minutes after the monster's health last went lower, and not a frame before.
+            ASSERT_GE(lastLow, fightStart);
+            EXPECT_GT(surrenderAt - lastLow, giveUp);
+            EXPECT_LE(surrenderAt - lastLow, giveUp + 0.5);
+        } else {
+            EXPECT_GT(surrenderAt - fightStart, options.maxFightSeconds);
+            EXPECT_LE(surrenderAt - fightStart, options.maxFightSeconds + 0.5);
+        }
+        if (c.monster == Monster::DIES_NOW_AND_THEN) {
+            EXPECT_EQ(r.kills, 6);
+            EXPECT_EQ(r.wave, 1);
+        }
+        if (c.monster == Monster::FALLS_AFTER_A_KILL) {
+            EXPECT_EQ(r.kills, 1);
+        }
+    }
 }
 
 // Between fights the bot visits the Items screen and the shop as a player would: it puts on
