@@ -415,7 +415,7 @@ BENCHMARK(BM_StartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_IdleCpu)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_FightCpu)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SignalExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_FightMemory)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(5);
+BENCHMARK(BM_FightMemory)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(5)->Arg(30);
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--fight") == 0) return RunFight(std::atof(argv[2]));
