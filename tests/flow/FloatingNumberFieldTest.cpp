@@ -164,19 +164,38 @@ TEST_F(FloatingNumberFieldTest, PastTheCapTheOldestNumbersGo) {
 }
 
 // A busy Boss Lair: a veteran Cleric holds the tap key down and fires every ability as soon as
-// it is ready. Of all the numbers that fly (hits, heals, landing coins pushed about by the
-// crowd), none shows over the boss's name or bars, nor over the player's bars and buttons.
-TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
+// it is ready, against a boss that outlives the test, so the numbers never stop.
+class FloatingNumberFieldBusyTest : public testing::Test {
+protected:
+    FloatingNumberFieldBusyTest() : session(Session::CreateInMemory(5)) {
+        WriteVeteranSave(*session, 20, true);
+        scene = &BuildGameScene(app.engine(), *session);
+        app.RunFrames(2);
+        test::StartSceneFight(app, *scene, GameState::GameMode::ULTIMATE, GameState::PlayerClass::CLERIC);
+        scene->enemy()->maxHealth = scene->enemy()->curHealth = 1'000'000'000'000;
+        app.HoldTapKey(true);
+    }
+    // One frame of the fight with every ability fired; the numbers that show in it.
+    std::vector<FloatingNumber*> Step() {
+        for (GameKey k : {GameKey::Ability1, GameKey::Ability2, GameKey::Ability3}) app.PressKey(k);
+        app.RunFrames(1);
+        std::vector<FloatingNumber*> shown;
+        for (auto& ch : scene->game->dynamicItems->children()) {
+            auto* fn = ch->Get<FloatingNumber>();
+            if (fn && ch->activeSelf() && !fn->hidden() && fn->textObject->color.a > 0) shown.push_back(fn);
+        }
+        return shown;
+    }
+
     headless::HeadlessApp app;
-    auto session = Session::CreateInMemory(5);
-    WriteVeteranSave(*session, 20, true);
-    GameScene& scene = BuildGameScene(app.engine(), *session);
-    app.RunFrames(2);
-    GameController& game = *scene.game;
-    test::StartSceneFight(app, scene, GameState::GameMode::ULTIMATE, GameState::PlayerClass::CLERIC);
-    ASSERT_EQ(scene.ability()->AbilityCount(), 3);
-    // The boss outlives the test, so the numbers never stop.
-    scene.enemy()->maxHealth = scene.enemy()->curHealth = 1'000'000'000'000;
+    std::unique_ptr<Session> session;
+    GameScene* scene = nullptr;
+};
+
+// Of all the numbers that fly (hits, heals, landing coins pushed about by the crowd), none
+// shows over the boss's name or bars, nor over the player's bars and buttons.
+TEST_F(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
+    ASSERT_EQ(scene->ability()->AbilityCount(), 3);
     std::vector<GameObject*> keepClear;
     for (const char* name : {"MonsterName", "EnemyHealth", "EnemyMana", "PlayerHealth", "PlayerXp", "AbilityButton0",
                              "AbilityButton1", "AbilityButton2"}) {
@@ -185,14 +204,9 @@ TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
         keepClear.push_back(o);
     }
     ASSERT_TRUE(keepClear[2]->activeInHierarchy()) << "a boss shows its mana";
-    app.HoldTapKey(true);
     int seen = 0, covering = 0;
     for (int frame = 0; frame < 60 * 20; ++frame) {
-        for (GameKey k : {GameKey::Ability1, GameKey::Ability2, GameKey::Ability3}) app.PressKey(k);
-        app.RunFrames(1);
-        for (auto& ch : game.dynamicItems->children()) {
-            auto* fn = ch->Get<FloatingNumber>();
-            if (!fn || !ch->activeSelf() || fn->hidden() || fn->textObject->color.a == 0) continue;
+        for (FloatingNumber* fn : Step()) {
             ++seen;
             const Rect box = LeastTextBox(*fn);
             for (GameObject* o : keepClear)
@@ -203,6 +217,29 @@ TEST(FloatingNumberFieldBusyTest, NumbersKeepOffTheBossNameAndBars) {
                 }
             if (covering > 5) return;
         }
+    }
+    EXPECT_GT(seen, 1000) << "the fight was busy";
+}
+
+// However many numbers fly, each one that shows in full can be read: none lies on another.
+// Numbers crowding the band under the boss's bars (they rise and hover there) give way, the
+// older one fading out.
+TEST_F(FloatingNumberFieldBusyTest, NumbersShownInFullNeverLieOnEachOther) {
+    int seen = 0, covering = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        std::vector<FloatingNumber*> full;
+        for (FloatingNumber* fn : Step())
+            if (float(app.engine().time()) < fn->expireTime) full.push_back(fn);
+        seen += int(full.size());
+        for (size_t i = 0; i < full.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const Rect a = LeastTextBox(*full[i]), b = LeastTextBox(*full[j]);
+                if (!Overlap(a, b)) continue;
+                ++covering;
+                ADD_FAILURE() << full[i]->textObject->text << " at " << a.x << "," << a.y << " on "
+                              << full[j]->textObject->text << " at " << b.x << "," << b.y << " in frame " << frame;
+            }
+        if (covering > 5) return;
     }
     EXPECT_GT(seen, 1000) << "the fight was busy";
 }

@@ -24,7 +24,8 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
         default: gameObject().scale = normalSize; break;
     }
     expireDuration = duration;
-    expireTime = float(engine().time()) + delay;
+    spawnTime_ = float(engine().time());
+    expireTime = spawnTime_ + delay;
     visibleTime = delay;
     hidden_ = false;
     // Only now are its text and size known: make room for it among the young numbers.
@@ -49,6 +50,12 @@ Vec2 FloatingNumber::HalfExtent() const {
     const float height = 0.8f * fontSize + 4.0f;
     const Vec2 s = gameObject().scale;
     return {0.5f * width * std::abs(s.x), 0.5f * height * std::abs(s.y)};
+}
+
+void FloatingNumber::GiveWay(float now) {
+    if (now >= expireTime) return;  // already fading
+    expireTime = now;
+    expireDuration = std::min(expireDuration, FloatingNumberField::GIVE_WAY_FADE);
 }
 
 void FloatingNumber::Update(float) {
@@ -85,6 +92,16 @@ std::vector<FloatingNumber*> LiveNumbers(GameObject& parent) {
     return out;
 }
 
+// Whether two numbers' texts cover each other by more than the slack (the pushes leave texts
+// edge to edge, which is fine).
+bool LieOnEachOther(const FloatingNumber& a, const FloatingNumber& b) {
+    const Vec2 ha = a.HalfExtent(), hb = b.HalfExtent();
+    const Vec2 d = b.gameObject().position - a.gameObject().position;
+    const float ox = ha.x + hb.x - std::abs(d.x), oy = ha.y + hb.y - std::abs(d.y);
+    constexpr float slack = FloatingNumberField::GIVE_WAY_SLACK;
+    return ox > slack * std::min(ha.x, hb.x) && oy > slack * std::min(ha.y, hb.y);
+}
+
 }  // namespace
 
 void FloatingNumberField::KeepInBand(FloatingNumber& number) const {
@@ -113,6 +130,10 @@ void FloatingNumberField::Arrange(FloatingNumber& number) {
     KeepInBand(number);
     SpreadOut(number);
     KeepInBand(number);
+    // Where no free place was found, the numbers it lies on make way for it.
+    const float now = float(engine().time());
+    for (FloatingNumber* other : LiveNumbers(gameObject()))
+        if (other != &number && LieOnEachOther(number, *other)) other->GiveWay(now);
 }
 
 void FloatingNumberField::SpreadOut(FloatingNumber& number) {
@@ -126,8 +147,7 @@ void FloatingNumberField::SpreadOut(FloatingNumber& number) {
     std::vector<Box> young;
     for (FloatingNumber* other : LiveNumbers(gameObject())) {
         if (other == &number) continue;
-        // A number's fade starts at spawn time plus its delay.
-        const float age = now - (other->expireTime - other->visibleTime);
+        const float age = now - other->SpawnTime();
         if (age > SPREAD_AGE) continue;
         young.push_back({other->gameObject().position, other->HalfExtent()});
     }
@@ -224,6 +244,17 @@ void FloatingNumberField::Update(float) {
     }
     // Nor does one rise into the monster's name and bars, or sink into the player's bars.
     for (FloatingNumber* fn : live) KeepInBand(*fn);
+    // Where the band is full (a busy fight's numbers all rise to just under the monster's
+    // bars), the sides and the bars hold them on each other: the older of two that still
+    // cover each other gives way and fades out quickly, so every number at full strength can
+    // be read.
+    const float now = float(engine().time());
+    for (size_t i = 0; i < live.size(); ++i)
+        for (size_t j = i + 1; j < live.size(); ++j)
+            if (LieOnEachOther(*live[i], *live[j])) {
+                FloatingNumber& older = live[i]->SpawnTime() <= live[j]->SpawnTime() ? *live[i] : *live[j];
+                older.GiveWay(now);
+            }
     for (FloatingNumber* fn : live) {
         const Vec2 c = camera::WorldToCanvas(fn->gameObject().WorldPosition());
         bool hidden = false;

@@ -35,6 +35,11 @@ public:
     // A hidden number goes on flying and fading, unseen.
     void SetHidden(bool hidden) { hidden_ = hidden; }
     bool hidden() const { return hidden_; }
+    // Game time it was given its text (its fade starts its delay later).
+    float SpawnTime() const { return spawnTime_; }
+    // Starts its fade now, at most FloatingNumberField::GIVE_WAY_FADE long, unless it fades
+    // already: it makes room for a newer number lying on it.
+    void GiveWay(float now);
     // Half the width and height its text covers, in world units (from its length, font size
     // and scale; a little generous, as the outline adds to the glyphs).
     Vec2 HalfExtent() const;
@@ -42,6 +47,7 @@ public:
 private:
     Color baseColor_ = colors::White;
     bool hidden_ = false;
+    float spawnTime_ = 0.0f;
     // The text's size as the template made it; the larger-text option scales it.
     float builtFontSize_ = -1.0f;
 };
@@ -51,7 +57,8 @@ class Toaster;
 // Keeps the numbers of a busy fight readable. It sits on the object the numbers fly under: a
 // new number whose text would cover a young one's moves aside (by the widths of both texts),
 // numbers that meet in flight are pushed apart, no number goes past the screen's sides, rises
-// into the monster's name and bars or sinks into the player's, past MAX_NUMBERS the oldest ones go, and no number
+// into the monster's name and bars or sinks into the player's, the older of two still lying on
+// each other fades out quickly, past MAX_NUMBERS the oldest ones go, and no number
 // shows over a toast while the toast is on screen. Newer numbers draw over older ones (they
 // are the parent's last children).
 class FloatingNumberField : public Component {
@@ -62,6 +69,10 @@ public:
     static constexpr float SPREAD_AGE = 0.35f;
     // Space kept between two texts, and between a text and the screen's side (world units).
     static constexpr float SPREAD_GAP = 0.05f;
+    // Two numbers give way only when their texts cover more of each other than this share of
+    // the smaller's half width and half height; the fade of the one giving way (seconds).
+    static constexpr float GIVE_WAY_SLACK = 0.1f;
+    static constexpr float GIVE_WAY_FADE = 0.2f;
 
     // The toasts whose band stays clear while they show.
     std::vector<const Toaster*> toasters;
