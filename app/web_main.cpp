@@ -10,9 +10,11 @@
 
 #include "flow/StartupController.h"
 #include "model/Session.h"
+#include "persistence/SaveExport.h"
 #include "persistence/SocialAPI.h"
 #include "platform/SceneLoad.h"
 #include "platform/web/WebApp.h"
+#include "platform/web/WebFiles.h"
 #include "platform/web/WebStore.h"
 #include "scene/GameAssets.h"
 #include "scene/GameScene.h"
@@ -35,7 +37,8 @@ std::optional<uint64_t> SeedFromArgs(int argc, char** argv) {
 }
 
 // The session of a browser: the page's storage and its device identifier, the machine's
-// clock, a seeded random source, and no games service.
+// clock, a seeded random source, no games service, and the browser's downloads and file
+// picker for exported saves.
 std::unique_ptr<bm::Session> CreateWebSession(std::optional<uint64_t> seed) {
     bm::SessionServices s;
     s.log = std::make_unique<bm::ConsoleLog>();
@@ -46,6 +49,7 @@ std::unique_ptr<bm::Session> CreateWebSession(std::optional<uint64_t> seed) {
     const uint64_t fromTime = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     s.random = std::make_unique<bm::SeededRandom>(seed ? *seed : fromTime);
     s.games = std::make_unique<bm::SocialAPI>(std::make_unique<bm::NullGamesService>(), std::make_unique<bm::NoInstallerQuery>());
+    s.exports = std::make_unique<bm::web::WebFiles>(bm::MAX_EXPORT_CHARS);
     return std::make_unique<bm::Session>(std::move(s));
 }
 

@@ -1,6 +1,7 @@
 // A folder of the device the game keeps files of its own in (copies of the save the player
 // exported), and reading a file the player hands over (dropped on the window). The desktop
-// gives a folder on disk; a backend without files gives none.
+// gives a folder on disk; a browser gives its downloads and its file picker; a backend without
+// files gives none.
 #pragma once
 
 #include <optional>
@@ -21,6 +22,15 @@ public:
     // The whole text of a file anywhere, read only when it is at most maxBytes long; none with
     // the reason in `why` otherwise.
     virtual std::optional<std::string> Read(const std::string& path, size_t maxBytes, std::string* why) const = 0;
+
+    // True where a written file goes to the player's downloads (a browser), not to a folder the
+    // game can list: Write then returns the file's name, and Newest finds nothing.
+    virtual bool Downloads() const { return false; }
+    // True where the player chooses the file to read in a picker of the system's own (a
+    // browser's). Pick opens it and returns at once; the chosen file comes in a later frame as
+    // a file dropped on the window, and a picker that is cancelled sends nothing.
+    virtual bool CanPick() const { return false; }
+    virtual void Pick() {}
 };
 
 }  // namespace bm

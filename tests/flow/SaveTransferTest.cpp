@@ -66,6 +66,37 @@ std::string Rechecked(std::string text, const std::string& from, const std::stri
     return body + "check " + codecs::Md5Hex(body) + "\n";
 }
 
+// A browser's files: a written file goes to the downloads, and the file read is one the player
+// picks (it comes back as a dropped file, as the page hands it over).
+class PickingFolder : public SaveFolder {
+public:
+    std::optional<std::string> Write(const std::string& name, std::string_view text, std::string* why) override {
+        if (refuse) {
+            if (why) *why = "the browser refused the download";
+            return std::nullopt;
+        }
+        downloads[name] = std::string(text);
+        return name;
+    }
+    std::optional<std::string> Newest(std::string_view) const override { return std::nullopt; }
+    std::optional<std::string> Read(const std::string& name, size_t maxBytes, std::string* why) const override {
+        const auto it = picked.find(name);
+        if (it == picked.end() || it->second.size() > maxBytes) {
+            if (why) *why = name + (it == picked.end() ? " is no longer at hand" : " is far too long to be a save");
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    bool Downloads() const override { return true; }
+    bool CanPick() const override { return true; }
+    void Pick() override { ++picks; }
+
+    std::map<std::string, std::string> downloads;
+    std::map<std::string, std::string> picked;
+    int picks = 0;
+    bool refuse = false;
+};
+
 class SaveTransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,23 +113,28 @@ protected:
         Launch();
     }
 
-    // The game closed and started again on the same data folder.
-    void Launch(std::function<std::unique_ptr<PreferenceStore>()> store = nullptr) {
+    // The game closed and started again on the same data folder (with another store on the
+    // same file, or with a browser's files in place of the exports folder).
+    void Launch(std::function<std::unique_ptr<PreferenceStore>()> store = nullptr, PickingFolder* browserFiles = nullptr) {
         app.reset();
         session.reset();
         DesktopSessionOptions options;
         options.dataDir = dir.path();
         options.seed = 1;
         session = CreateDesktopSession(options);
-        if (store) {
-            // The same session with another store on the same file (a hostile disk).
+        if (store || browserFiles) {
+            // The same session with another store on the same file (a hostile disk), or with
+            // the browser's files.
             SessionServices s;
             s.log = std::make_unique<MemoryLog>();
-            s.store = store();
+            s.store = store ? store() : std::make_unique<SqliteStore>(StoreFile(dir.path()), nullptr);
             s.deviceId = session->deviceId();
             s.clock = std::make_unique<FixedClock>();
             s.random = std::make_unique<SeededRandom>(1);
-            s.exports = std::make_unique<DiskFolder>(ExportsDir(dir.path()));
+            if (browserFiles)
+                s.exports = std::unique_ptr<SaveFolder>(browserFiles);
+            else
+                s.exports = std::make_unique<DiskFolder>(ExportsDir(dir.path()));
             session.reset();
             session = std::make_unique<Session>(std::move(s));
         }
@@ -192,6 +228,65 @@ TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImpor
     Press("ExportSaveButton");
     EXPECT_NE(Dialog().find("The clipboard cannot be used. Your whole save was written to the file"), std::string::npos)
         << Dialog();
+}
+
+TEST_F(SaveTransferTest, InABrowserExportDownloadsAFileAndFileImportsTheOneThePlayerPicks) {
+    auto* files = new PickingFolder;  // the session owns it
+    Launch(nullptr, files);
+    OpenSettings();
+    Press("ExportSaveButton");
+    ASSERT_EQ(files->downloads.size(), 1u);
+    const auto& [name, text] = *files->downloads.begin();
+    EXPECT_TRUE(name.starts_with("brawlmora-save-") && name.ends_with(".txt") && name.size() == 34) << name;
+    EXPECT_EQ(text, app->clipboard().text);
+    EXPECT_EQ(Dialog(), "Save exported: Your whole save was copied to the clipboard and downloaded as the file\n" + name);
+    Press("PopupButton1");
+    // Neither the clipboard nor the download: the export says why.
+    app->clipboard().refuse = true;
+    files->refuse = true;
+    Press("ExportSaveButton");
+    EXPECT_EQ(Dialog(), "Save not exported: The clipboard cannot be used, and the file could not be downloaded: the "
+                        "browser refused the download.");
+    Press("PopupButton1");
+
+    // File opens the picker and nothing else: a picker that is cancelled sends nothing, and
+    // everything stays as it was.
+    const auto before = StoredSave();
+    auto pickFile = [&] {
+        Press("ImportSaveButton");
+        ASSERT_NE(Dialog().find("File lets you choose a save file"), std::string::npos) << Dialog();
+        Press("PopupButton1");  // File
+    };
+    pickFile();
+    EXPECT_EQ(files->picks, 1);
+    EXPECT_EQ(Top(), static_cast<Window*>(scene().settings)) << Dialog();
+    app->RunFrames(10);
+    EXPECT_EQ(Top(), static_cast<Window*>(scene().settings)) << Dialog();
+
+    // The chosen file goes the way of a pasted text: refused with the same reasons, or the question.
+    const struct {
+        std::string text;
+        std::string said;
+    } picks[] = {
+        {"Dear diary, today I beat the dragon.", "Save not loaded: This save text cannot be loaded: it is not a Brawlmora save. Nothing was changed."},
+        {std::string(MAX_EXPORT_CHARS + 1, 'x'), "Save not loaded: The file cannot be read: big.txt is far too long to be a save."},
+        {OtherDevicesSave(), "Replace your save?: Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Rogue "
+                             "rank\u00A07; 321\u00A0gems"},
+    };
+    for (const auto& pick : picks) {
+        pickFile();
+        files->picked = {{"big.txt", pick.text}};
+        app->DropFile("big.txt");
+        app->RunFrames(2);
+        EXPECT_TRUE(Dialog().starts_with(pick.said)) << Dialog();
+        EXPECT_EQ(StoredSave(), before);
+        if (app->TextOf("PopupTitle") == "Save not loaded") Press("PopupButton1");
+    }
+    EXPECT_EQ(files->picks, 4);
+    Press("PopupButton2");  // Replace
+    EXPECT_EQ(app->TextOf("PopupTitle"), "Save imported");
+    EXPECT_EQ(session->stats.gems, 321);
+    EXPECT_EQ(session->state.playerClass, PC::ROGUE);
 }
 
 TEST_F(SaveTransferTest, AFileThatCannotBeReadYetIsNotExportedAsTheSave) {

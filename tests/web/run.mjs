@@ -2,6 +2,7 @@
 // sizes: the main menu appears, a Campaign fight starts, taps hit the monster and the coin
 // counter rises, a reload resumes the fight, the records in the page's storage unpack with the
 // desktop codecs; the back key, a page that does not scroll or zoom, a refusing store, the
+// whole save through the clipboard and as a downloaded file taken back through the picker, the
 // offline start; and the timings of the page against a bare canvas page. Screenshots of every
 // step go to the output folder.
 //
@@ -459,6 +460,118 @@ await test('the settings screen copies the save to the clipboard, says why a tex
   await waitFor(page, () => window.brawlmora.textOf('PopupTitle') === 'Save imported', null, 'the import message');
   await tap(page, 'PopupButton1');
   await waitShown(page, 'MainMenu');
+  await context.close();
+});
+
+// ---- the whole save as a file: downloaded, then picked on another device -----------------
+
+// The settings screen, scrolled down to its save box.
+async function openSaveBox(page) {
+  await waitShown(page, 'SettingsPanel');
+  await page.mouse.move(180, 300);
+  for (let i = 0; i < 20; ++i) await page.mouse.wheel(0, 120);
+  await page.waitForTimeout(300);
+}
+const dialog = async (page) => [await bm(page, 'textOf', 'PopupTitle'), await bm(page, 'textOf', 'PopupDesc')];
+// Waits for a dialog other than the one titled `not` and says what it says.
+async function nextDialog(page, not, what) {
+  await waitFor(page, (t) => window.brawlmora.isShown('PopupDialog') && window.brawlmora.textOf('PopupTitle') !== t, not, what);
+  return dialog(page);
+}
+
+await test('Export downloads the save as a file, and Import, File takes it back on another device through the page\'s picker', async () => {
+  // This device: a Warrior's Campaign under way, exported from the fight's menu.
+  const a = await phone(360, 640);
+  await a.page.goto(`${base}/?seed=6&nosw`);
+  await waitShown(a.page, 'MainMenu');
+  await tap(a.page, 'StoryButton');
+  await waitShown(a.page, 'ClassMenu');
+  await tap(a.page, 'WarriorButton');
+  await waitShown(a.page, 'Hud');
+  await tap(a.page, 'MenuButton');
+  await waitShown(a.page, 'FightMenu');
+  await tap(a.page, 'FightSettingsButton');
+  await openSaveBox(a.page);
+  const downloading = a.page.waitForEvent('download', { timeout: 10000 });
+  await tap(a.page, 'ExportSaveButton');
+  const download = await downloading;
+  const name = download.suggestedFilename();
+  expect(/^brawlmora-save-\d{8}-\d{6}\.txt$/.test(name), `the download is named "${name}"`);
+  const file = path.join(opts.out, name);
+  await download.saveAs(file);
+  const exported = fs.readFileSync(file, 'utf8');
+  expect(/^Brawlmora save 1\n/.test(exported) && /\ncheck [0-9a-f]{32}\n$/.test(exported), `the file holds "${exported.slice(0, 40)}"`);
+  let [title, desc] = await nextDialog(a.page, '', 'the export message');
+  expect(title === 'Save exported' && desc.includes('downloaded as the file') && desc.includes(name), `the export says "${title}: ${desc}"`);
+  await shot(a.page, 'save-downloaded.png');
+  const deviceA = (await storage(a.page))['device-id'];
+  await a.context.close();
+
+  // Another device, where no class has played yet.
+  const { context, page, log } = await phone(412, 915);
+  await page.goto(`${base}/?seed=6&nosw`);
+  await waitShown(page, 'MainMenu');
+  await tap(page, 'SettingsButton');
+  await openSaveBox(page);
+  let asked = 0;
+  const choose = async () => {
+    const choosing = page.waitForEvent('filechooser', { timeout: 10000 });
+    await tap(page, 'ImportSaveButton');
+    [title, desc] = await nextDialog(page, '', 'the import question');
+    expect(title === 'Import a save' && /File lets you choose a save file/.test(desc), `the import asks "${title}: ${desc}"`);
+    if (!asked++) await shot(page, 'save-import-question.png');
+    await tap(page, 'PopupButton1');  // File
+    const chooser = await choosing;
+    expect((await chooser.element().getAttribute('accept')) === '.txt,text/plain', 'the picker takes any file');
+    return chooser;
+  };
+  const before = await storage(page);
+
+  // A picker closed without a file leaves everything as it was.
+  await (await choose()).setFiles([]);
+  await page.waitForTimeout(500);
+  expect(!(await bm(page, 'isShown', 'PopupDialog')), `a cancelled picker gave "${(await dialog(page)).join(': ')}"`);
+  expect(JSON.stringify(await storage(page)) === JSON.stringify(before), 'a cancelled picker changed the storage');
+
+  // A file that is no save, and one far too long (dropped on the page), are refused as a pasted text is.
+  const junk = path.join(opts.out, 'not-a-save.txt');
+  fs.writeFileSync(junk, 'Dear diary, today I beat the dragon.\n');
+  await (await choose()).setFiles(junk);
+  [title, desc] = await nextDialog(page, 'Import a save', 'the refusal of a file that is no save');
+  expect(title === 'Save not loaded' && /not a Brawlmora save/.test(desc), `a file that is no save gave "${title}: ${desc}"`);
+  await tap(page, 'PopupButton1');
+  await waitHidden(page, 'PopupDialog');
+  await page.evaluate(() => {
+    const dt = new DataTransfer();
+    dt.items.add(new File(['x'.repeat(1048577)], 'huge.txt', { type: 'text/plain' }));
+    document.getElementById('game').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  });
+  [title, desc] = await nextDialog(page, '', 'the refusal of a file too long');
+  expect(title === 'Save not loaded' && /huge\.txt is far too long to be a save/.test(desc), `a file too long gave "${title}: ${desc}"`);
+  await tap(page, 'PopupButton1');
+  await waitHidden(page, 'PopupDialog');
+  expect(JSON.stringify(await storage(page)) === JSON.stringify(before), 'a refused file changed the storage');
+
+  // The downloaded file: the question names both saves, and Replace takes it.
+  await (await choose()).setFiles(file);
+  [title, desc] = await nextDialog(page, 'Import a save', 'the replace question');
+  expect(title === 'Replace your save?', `the downloaded file gave "${title}: ${desc}"`);
+  expect(/Your save: no class has played yet/.test(desc) && /The imported save: Warrior rank/.test(desc), `the question says "${desc}"`);
+  await shot(page, 'save-file-replace-question.png');
+  await tap(page, 'PopupButton2');
+  [title, desc] = await nextDialog(page, 'Replace your save?', 'the import message');
+  expect(title === 'Save imported', `Replace gave "${title}: ${desc}"`);
+  await shot(page, 'save-file-imported.png');
+  await tap(page, 'PopupButton1');
+  // The Warrior's attempt goes on here, its record written under this device's key.
+  await waitShown(page, 'Hud');
+  const st = await storage(page);
+  expect(st['device-id'] !== deviceA, 'both devices have the same identifier');
+  expect(st['int.playerClass'] === '1', `class option ${st['int.playerClass']}`);
+  const [p1] = unpack(st['device-id'], [st['text.p1']]);
+  expect(!p1.error && p1.mo === '1', `the imported record: ${JSON.stringify(p1)}`);
+  const errors = log.filter((l) => /error|abort/i.test(l));
+  expect(errors.length === 0, errors.join(' | '));
   await context.close();
 });
 

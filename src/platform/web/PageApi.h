@@ -45,5 +45,17 @@ int bmw_clipboard_write(const char* text);
 int bmw_clipboard_read();
 int bmw_clipboard_state();
 char* bmw_clipboard_take();
+// Files. download hands the bytes to the browser's downloads as the file `name` (0: refused);
+// limit sets the length in bytes past which a file is not read; pick opens the page's file
+// picker. A file the player chose or dropped on the canvas is held under its name (only the
+// latest): arrived hands over the name of one that came (malloc'd, or null when none came);
+// size is a held file's length in bytes (-1: none by that name); copy writes its bytes into out
+// and returns how many (-1 when they were not read: too long, or the read failed).
+int bmw_file_download(const char* name, const char* bytes, int length);
+void bmw_file_limit(double bytes);
+void bmw_file_pick();
+char* bmw_file_arrived();
+double bmw_file_size(const char* name);
+int bmw_file_copy(const char* name, char* out, int length);
 void bmw_closed();
 }

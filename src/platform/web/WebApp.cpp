@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/web/PageApi.h"
+#include "platform/web/WebFiles.h"
 
 namespace bm::web {
 
@@ -76,6 +79,8 @@ bool WebApp::Frame(double nowMs) {
     height_ = size.h;
     density_ = size.density;
     if (bmw_take_news()) redraw_ = true;
+    // A file the player chose in the page's picker or dropped on it comes as a dropped file.
+    while (std::optional<std::string> file = TakeArrivedFile()) input_.FileDropped(std::move(*file));
     const bool idleNow = engine_.IsIdle() && !input_.anyHeld() && !renderer_.incomplete();
     idleStreak_ = idleNow ? idleStreak_ + 1 : 0;
     // One more frame runs after the game turns idle, so what was just shown is drawn, then the

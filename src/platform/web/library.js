@@ -33,6 +33,38 @@ mergeInto(LibraryManager.library, {
     // Storage.
     prefix: 'brawlmora.',
     storage: undefined,
+    // Files: the latest one the player chose or dropped ({ name, size, bytes }, the bytes null
+    // when it was not read), the names of those that came since the game last asked, the length
+    // past which a file is not read, and the page's file picker once it was made.
+    heldFile: null,
+    filesArrived: null,
+    fileLimit: 1048576,
+    picker: null,
+    // Takes a File the player handed over: reads it unless it is too long, keeps it (in place
+    // of the one before), and tells the game its name.
+    takeFile: function (file) {
+      var entry = { name: file.name || 'file', size: file.size, bytes: null };
+      BMW.heldFile = entry;
+      var arrived = function () {
+        BMW.filesArrived = BMW.filesArrived || [];
+        BMW.filesArrived.push(entry.name);
+        BMW.loaded = true;
+      };
+      if (file.size > BMW.fileLimit) {
+        arrived();
+        return;
+      }
+      var reader = new FileReader();
+      reader.onload = function () {
+        entry.bytes = new Uint8Array(reader.result);
+        arrived();
+      };
+      reader.onerror = function () {
+        console.log('Cannot read the file ' + entry.name + ': ' + reader.error);
+        arrived();
+      };
+      reader.readAsArrayBuffer(file);
+    },
     colour: function (rgb, a) {
       return 'rgba(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ',' + a + ')';
     },
@@ -255,6 +287,17 @@ mergeInto(LibraryManager.library, {
         _bm_web_back(app);
       });
     }
+    // A file dropped on the page is handed to the game (the last one of several); the browser
+    // never opens it in place of the game.
+    canvas.addEventListener('dragover', function (e) {
+      e.preventDefault();
+      if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    });
+    canvas.addEventListener('drop', function (e) {
+      e.preventDefault();
+      var files = e.dataTransfer ? e.dataTransfer.files : null;
+      if (files && files.length) BMW.takeFile(files[files.length - 1]);
+    });
     window.addEventListener('resize', function () {
       BMW.loaded = true;
     });
@@ -695,6 +738,73 @@ mergeInto(LibraryManager.library, {
     var reads = BMW.clipReads || [];
     var read = reads.shift();
     return read && read.state === 1 && read.text !== null ? allocateUTF8(read.text) : 0;
+  },
+
+  // ---- files ------------------------------------------------------------------------------
+
+  bmw_file_download__deps: ['$BMW'],
+  bmw_file_download: function (name, bytes, length) {
+    try {
+      var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: 'text/plain' });
+      var url = URL.createObjectURL(blob);
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = UTF8ToString(name);
+      a.style.display = 'none';
+      document.body.appendChild(a);
+      a.click();
+      document.body.removeChild(a);
+      // The browser reads the Blob after the click returns; it is let go a minute later.
+      setTimeout(function () {
+        URL.revokeObjectURL(url);
+      }, 60000);
+      return 1;
+    } catch (e) {
+      console.log('Cannot download the file: ' + e);
+      return 0;
+    }
+  },
+  bmw_file_limit__deps: ['$BMW'],
+  bmw_file_limit: function (bytes) {
+    BMW.fileLimit = bytes;
+  },
+  bmw_file_pick__deps: ['$BMW'],
+  bmw_file_pick: function () {
+    var input = BMW.picker;
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'file';
+      input.accept = '.txt,text/plain';
+      input.id = 'save-file';
+      input.style.display = 'none';
+      input.addEventListener('change', function () {
+        var files = input.files;
+        if (files && files.length) BMW.takeFile(files[files.length - 1]);
+        // The same file chosen again is news again.
+        input.value = '';
+      });
+      document.body.appendChild(input);
+      BMW.picker = input;
+    }
+    input.value = '';
+    input.click();
+  },
+  bmw_file_arrived__deps: ['$BMW'],
+  bmw_file_arrived: function () {
+    var list = BMW.filesArrived;
+    return list && list.length ? allocateUTF8(list.shift()) : 0;
+  },
+  bmw_file_size__deps: ['$BMW'],
+  bmw_file_size: function (name) {
+    var f = BMW.heldFile;
+    return f && f.name === UTF8ToString(name) ? f.size : -1;
+  },
+  bmw_file_copy__deps: ['$BMW'],
+  bmw_file_copy: function (name, out, length) {
+    var f = BMW.heldFile;
+    if (!f || f.name !== UTF8ToString(name) || !f.bytes || f.bytes.length > length) return -1;
+    HEAPU8.set(f.bytes, out);
+    return f.bytes.length;
   },
 
   // The page's own notice when the game closes (the Quit button).

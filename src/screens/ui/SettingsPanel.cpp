@@ -122,6 +122,7 @@ constexpr size_t kPathWidth = 34;
 void SettingsPanel::Awake() {
     RegisterOp(OP_IMPORT_FROM_CLIPBOARD, [this] { ImportFromClipboard(); });
     RegisterOp(OP_IMPORT_NEWEST_FILE, [this] { ImportNewestFile(); });
+    RegisterOp(OP_IMPORT_PICKED_FILE, [this] { PickFile(); });
     RegisterOp(OP_CONFIRMED_IMPORT, [this] { ConfirmedImport(); });
 }
 
@@ -150,24 +151,29 @@ void SettingsPanel::ExportSaveText() {
     const bool copied = engine().clipboard().SetText(text);
     std::optional<std::string> file;
     std::string why;
-    if (SaveFolder* folder = session.exports()) {
+    SaveFolder* folder = session.exports();
+    if (folder) {
         file = folder->Write(ExportFileName(session.clock()), text, &why);
         if (!file) session.log().Write("Save export: " + why);
     }
+    // A browser hands the file to the player's downloads; the desktop writes it in its folder.
+    const bool downloads = folder && folder->Downloads();
+    const std::string failed = downloads ? "downloaded as a file" : "written to a file";
+    const std::string written = downloads ? "downloaded as the file\n" : "written to the file\n";
     if (!copied && !file) {
         ShowMessage("Save not exported", why.empty() ? "The clipboard cannot be used here, so the save was not exported."
-                                                     : "The clipboard cannot be used, and the file could not be written: " +
-                                                           why + ".");
+                                                     : "The clipboard cannot be used, and the file could not be " +
+                                                           std::string(downloads ? "downloaded" : "written") + ": " + why + ".");
         return;
     }
     std::string message;
     if (copied && file)
-        message = "Your whole save was copied to the clipboard and written to the file\n" + BreakPath(*file, kPathWidth);
+        message = "Your whole save was copied to the clipboard and " + written + BreakPath(*file, kPathWidth);
     else if (copied)
         message = "Your whole save was copied to the clipboard." +
-                  (why.empty() ? std::string() : "\nIt could not be written to a file: " + why + ".");
+                  (why.empty() ? std::string() : "\nIt could not be " + failed + ": " + why + ".");
     else
-        message = "The clipboard cannot be used. Your whole save was written to the file\n" + BreakPath(*file, kPathWidth);
+        message = "The clipboard cannot be used. Your whole save was " + written + BreakPath(*file, kPathWidth);
     ShowMessage("Save exported", message);
 }
 
@@ -175,17 +181,23 @@ void SettingsPanel::OpenImport() {
     if (!game) return;
     pendingImport_.reset();
     PopupDialog& popup = game->OpenMainPopup("Import a save");
-    const bool files = game->session().exports() != nullptr;
+    const SaveFolder* folder = game->session().exports();
     std::string text = "Load a save exported from Brawlmora. Paste takes its whole text from the clipboard.";
     const std::optional<std::string> newest = NewestExport();
-    if (newest) {
+    const bool picks = folder && folder->CanPick();
+    if (picks) {
+        text += "\nFile lets you choose a save file, such as one Export downloaded.";
+    } else if (newest) {
         const size_t slash = newest->find_last_of('/');
         text += "\nFile takes the newest exported file, " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
     }
-    if (files) text += "\nYou can also drop a save file on the window.";
+    if (folder) text += "\nYou can also drop a save file on the window.";
     popup.SetDescription(text);
     popup.SetButton(0, "Cancel", nullptr, "");
-    if (newest) popup.SetButton(1, "File", &gameObject(), OP_IMPORT_NEWEST_FILE);
+    if (picks)
+        popup.SetButton(1, "File", &gameObject(), OP_IMPORT_PICKED_FILE);
+    else if (newest)
+        popup.SetButton(1, "File", &gameObject(), OP_IMPORT_NEWEST_FILE);
     popup.SetButton(2, "Paste", &gameObject(), OP_IMPORT_FROM_CLIPBOARD);
 }
 
@@ -209,6 +221,13 @@ void SettingsPanel::ImportNewestFile() {
         return;
     }
     ImportFile(*newest);
+}
+
+void SettingsPanel::PickFile() {
+    SaveFolder* folder = game ? game->session().exports() : nullptr;
+    if (!folder || !folder->CanPick()) return;
+    // The chosen file comes back as a dropped one, and goes the way of every dropped file.
+    folder->Pick();
 }
 
 void SettingsPanel::ImportFile(const std::string& path) {

@@ -4,8 +4,9 @@
 // there is any. Every change is saved at once and takes effect at once.
 //
 // It also moves the whole save: Export copies it as one text to the clipboard and writes it to
-// a file of the exports folder; Import takes such a text from the clipboard, from the newest
-// exported file or from a file dropped on the window, says why a text does not load, and asks
+// a file of the exports folder (in a browser: downloads it); Import takes such a text from the
+// clipboard, from the newest exported file (in a browser: a file the player picks) or from a
+// file dropped on the window, says why a text does not load, and asks
 // before it replaces anything (the replaced save goes to the backups, and the game starts
 // again on the imported one).
 #pragma once
@@ -31,6 +32,7 @@ public:
     // The import dialog's choices and the confirmation's "Replace".
     static constexpr const char* OP_IMPORT_FROM_CLIPBOARD = "ImportFromClipboard";
     static constexpr const char* OP_IMPORT_NEWEST_FILE = "ImportNewestFile";
+    static constexpr const char* OP_IMPORT_PICKED_FILE = "ImportPickedFile";
     static constexpr const char* OP_CONFIRMED_IMPORT = "ConfirmedImport";
 
     void Awake() override;
@@ -62,9 +64,11 @@ public:
     void ExportSaveText();
     void OpenImport();
     // The ways in: the clipboard's text (it may arrive a few frames later), the newest file of
-    // the exports folder, any file (dropped on the window).
+    // the exports folder, a file the player picks (it comes as a dropped one), any file
+    // (dropped on the window).
     void ImportFromClipboard();
     void ImportNewestFile();
+    void PickFile();
     void ImportFile(const std::string& path);
     // Checks a text and asks before replacing the save with it, or says why it does not load.
     void OfferImport(const std::string& text, const std::string& from);
