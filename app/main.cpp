@@ -235,13 +235,21 @@ int main(int argc, char** argv) {
     try {
         session = bm::CreateDesktopSession(sessionOptions);
     } catch (const bm::DataFolderInUse& e) {
+        // A player who starts the game again wants the game: the running copy shows its window
+        // and this one ends. Only where it does not answer is the player told in words.
+        const bool playing = !options.exportSave && !options.importSave && !options.screenshot;
+        const std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : bm::DefaultDataDir();
+        if (playing && bm::AskRunningCopyToShow(dir, std::chrono::milliseconds(1500))) {
+            std::fprintf(stderr, "brawlmora: Brawlmora is already running on the saved game in %s; its window is brought to the front\n",
+                         dir.string().c_str());
+            return bm::DataFolderInUse::EXIT_CODE;
+        }
         std::fprintf(stderr, "brawlmora: %s\n", e.what());
         // Said in the window too, for a player who started it from a menu.
         // Not where no one sees a window (SDL's offscreen and dummy drivers: tests, headless runs).
         const char* driver = std::getenv("SDL_VIDEODRIVER");
         const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-        if (!noDisplay && !unseen && !options.exportSave && !options.importSave && !options.screenshot &&
-            !bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what()))
+        if (!noDisplay && !unseen && playing && !bm::sdl::SdlApp::ShowMessage("Brawlmora is already running", e.what()))
             ShowMessageInWindow("Brawlmora is already running", e.what());
         return bm::DataFolderInUse::EXIT_CODE;
     }
@@ -322,9 +330,15 @@ int main(int argc, char** argv) {
     // Sounds are made on a worker thread while the first frames are drawn.
     app.OpenAudio();
     long frames = 0;
+    // A second start asks for the window (see above); looked for a few times a second.
+    auto nextShowLook = std::chrono::steady_clock::now();
     while (!app.quitting()) {
         if (options.screenshot && frames == options.frames - 1) app.RequestScreenshot(*options.screenshot);
         if (!app.Frame()) break;
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextShowLook) {
+            nextShowLook = now + std::chrono::milliseconds(250);
+            if (bm::TakeShowRequest(dataDir)) app.BringToFront();
+        }
         // A frame counts whether or not it was drawn (an idle game draws nothing).
         ++frames;
         if (options.frames > 0 && frames >= options.frames) break;

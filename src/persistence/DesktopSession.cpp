@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <thread>
 
 #include "persistence/DeviceIdentity.h"
 #include "persistence/SocialAPI.h"
@@ -62,6 +63,30 @@ std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dir) {
         ::close(*held);  // closing drops the lock
         delete held;
     });
+}
+
+namespace {
+std::filesystem::path ShowRequestFile(const std::filesystem::path& dir) { return dir / "show-window"; }
+}  // namespace
+
+bool AskRunningCopyToShow(const std::filesystem::path& dir, std::chrono::milliseconds wait) {
+    const std::filesystem::path file = ShowRequestFile(dir);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!std::filesystem::exists(file, ec) && !ec) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Withdrawn; taken in the same moment if it is gone already.
+    return !std::filesystem::remove(file, ec) && !ec;
+}
+
+bool TakeShowRequest(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::remove(ShowRequestFile(dir), ec);
 }
 
 std::unique_ptr<Session> CreateDesktopSession(const DesktopSessionOptions& options) {

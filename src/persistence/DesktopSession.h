@@ -2,6 +2,7 @@
 // device identifier in the data folder, the machine's clock, and a seeded random source.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,6 +42,14 @@ public:
 // One copy per data folder: an exclusive lock (flock) on the folder, held while the object
 // lives. Null when the folder cannot be made (then there is nothing to share).
 std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dir);
+
+// A second start on a folder in use asks the copy that holds it to show its window: a file in
+// the folder that the running copy takes (removes) when it looks. True when it was taken within
+// `wait`; otherwise the request is withdrawn (a copy that is stuck, or plays without a window,
+// must not jump forward later) and the caller says in words that the game is running.
+bool AskRunningCopyToShow(const std::filesystem::path& dir, std::chrono::milliseconds wait);
+// The running copy's side: true once for each request made since the last look.
+bool TakeShowRequest(const std::filesystem::path& dir);
 
 // A folder on disk. A file is written whole under a temporary name that then takes its own,
 // so a crash never leaves half a save in it.

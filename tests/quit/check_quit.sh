@@ -45,8 +45,9 @@ grep -q 'Window place' "$tmp/log" || fail "a damaged place was not logged"
 grep -Eq '^window ' "$tmp/window" || fail "a damaged place was not replaced"
 echo "quit check: TERM, INT and HUP quit cleanly; the place is kept"
 
-# A second copy on the same data folder is refused with a clear message and status 3, and the
-# first plays on.
+# A second copy on the same data folder ends with status 3: the first one, which plays on, is
+# asked to show its window and answers; a first one that does not answer (stopped) leaves the
+# second to say in words that the game is running, and no request behind.
 "$bin" --data-dir "$tmp" >"$tmp/log" 2>&1 &
 first=$!
 for _ in $(seq 1 100); do [[ -f "$tmp/brawlmora.db" ]] && break; sleep 0.05; done
@@ -54,7 +55,14 @@ sleep 1
 rc=0
 "$bin" --data-dir "$tmp" >"$tmp/second" 2>&1 || rc=$?
 [[ "$rc" == 3 ]] || fail "a second copy ended with status $rc, not 3"
-grep -q 'already running' "$tmp/second" || fail "a second copy said: $(cat "$tmp/second")"
+grep -q 'already running.*brought to the front' "$tmp/second" || fail "a second copy said: $(cat "$tmp/second")"
 kill -0 "$first" || fail "the first copy did not outlive the second"
+kill -STOP "$first"
+rc=0
+"$bin" --data-dir "$tmp" >"$tmp/second" 2>&1 || rc=$?
+kill -CONT "$first"
+[[ "$rc" == 3 ]] || fail "a second copy beside a stopped one ended with status $rc, not 3"
+grep -q 'Close it first' "$tmp/second" || fail "a second copy beside a stopped one said: $(cat "$tmp/second")"
+[[ ! -e "$tmp/show-window" ]] || fail "an unanswered request was left behind"
 kill -TERM "$first"; wait "$first" || fail "the first copy did not quit cleanly after the second"
-echo "quit check: a second copy is refused with status 3"
+echo "quit check: a second copy brings the first to the front, or says it runs, with status 3"

@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -311,6 +313,37 @@ TEST(StoreFaultsTest, TwoCopiesOnOneFolderTheSecondIsTurnedAway) {
     EXPECT_THROW(CreateDesktopSession({dir.path() / "game", 2}), DataFolderInUse);
     first.reset();
     EXPECT_NO_THROW(CreateDesktopSession({dir.path() / "game", 3}));
+}
+
+// A second start asks the running copy for its window: answered when the running copy looks
+// within the wait, withdrawn otherwise, so a copy that looks only later is not pulled forward.
+TEST(StoreFaultsTest, ASecondStartAsksTheRunningCopyToShowItsWindow) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "game";
+    auto running = CreateDesktopSession({folder, 1});
+    EXPECT_FALSE(TakeShowRequest(folder));
+
+    std::atomic<bool> asked{false}, answered{false};
+    std::thread second([&] {
+        asked = true;
+        answered = AskRunningCopyToShow(folder, std::chrono::seconds(10));
+    });
+    bool taken = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!taken && std::chrono::steady_clock::now() < until) {
+        taken = asked && TakeShowRequest(folder);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    second.join();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(TakeShowRequest(folder));  // once per request
+
+    // Nobody looks: the request is withdrawn when the wait is over.
+    EXPECT_FALSE(AskRunningCopyToShow(folder, std::chrono::milliseconds(60)));
+    EXPECT_FALSE(TakeShowRequest(folder));
+    // A folder where the request cannot be written is answered at once: no.
+    EXPECT_FALSE(AskRunningCopyToShow(dir.path() / "missing" / "folder", std::chrono::seconds(10)));
 }
 
 TEST(StoreFaultsTest, ALostIdentifierIsWrittenAgainFromTheStoresCopy) {

@@ -397,6 +397,14 @@ WindowPlace SdlApp::Place() const {
     return p;
 }
 
+void SdlApp::BringToFront() {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.window);
+    SDL_RaiseWindow(m.window);
+    m.redraw = true;
+}
+
 void SdlApp::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (full) {

@@ -65,6 +65,8 @@ public:
     bool quitting() const;
     // The window's size and place now (when full screen: the window it goes back to).
     WindowPlace Place() const;
+    // Brings the window in front of the others (from the task bar when it was minimised).
+    void BringToFront();
     // Stops every sound and closes the window at once (quitting); the video system is let go
     // when the app is destroyed, the audio device when the process ends.
     void Close();
