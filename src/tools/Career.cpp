@@ -293,9 +293,17 @@ int RunCareers(const CareerOptions& o, std::FILE* out) {
         md += "\n";
         const std::string colour = kClassColours[std::clamp(int(j.pc), 0, 4)];
         bars.push_back({label, colour, at});
-        static constexpr const char* kDashes[4] = {"", "7 4", "2 3", "10 3 2 3"};
-        plot::Series rs{label, colour, {{0.0, 0.0}}, true, kDashes[j.style % 4]};
-        plot::Series ss{label, colour, {}, false, ""};
+        // Dashes tell apart the classes that climb alike and run together (the Mage and the
+        // Rogue, the Warrior and the Cleric): the dashed line is drawn over the solid one, which
+        // shows through its gaps. Line widths tell the styles apart.
+        static constexpr const char* kClassDashes[5] = {"", "", "", "8 5", "10 4 2 4"};
+        static constexpr double kStyleWidths[4] = {2.5, 1.25, 4.0, 0.75};
+        plot::Series rs{label, colour, {{0.0, 0.0}}, true, kClassDashes[std::clamp(int(j.pc), 0, 4)],
+                        kStyleWidths[j.style % 4]};
+        // The careers' dots at one stage (most of all at the Boss Lair's end) stand a little
+        // apart, one row per career, so that no class's dots hide another's.
+        const double k = double(&j - jobs.data()) - double(jobs.size() - 1) / 2.0;
+        plot::Series ss{label, colour, {}, false, "", 2, k * std::min(2.5, 10.0 / double(jobs.size()))};
         double hours = 0.0;
         for (const CareerRow& r : j.rows) {
             hours += r.gameSeconds / 3600.0;

@@ -16,9 +16,16 @@ struct Series {
     bool line = true;
     // A dash pattern ("6 3") to tell apart lines of one colour; empty for a solid line.
     std::string dash;
+    // Stroke width of a line. Wider lines are drawn first, so that where two lines run together
+    // the narrower one shows inside the wider one's edges.
+    double width = 2;
+    // Dots drawn this many pixels lower (negative: higher) than their value, so that the dots of
+    // several series at one value stand side by side instead of on top of each other.
+    double dotOffset = 0;
 };
 
-// x and y axes from 0 to a little over the largest value, ticks at round numbers, a legend.
+// x and y axes from 0 to a little over the largest value, ticks at round numbers, a legend. A
+// line ends in a dot with its name beside it; names that would overlap are moved apart.
 std::string XyChart(const std::string& title, const std::string& xLabel, const std::string& yLabel,
                     const std::vector<Series>& series);
 

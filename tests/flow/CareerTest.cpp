@@ -84,6 +84,50 @@ TEST(SvgPlotTest, AxesStepInRoundNumbers) {
     EXPECT_NE(svg.find("stroke-dasharray=\"6 3\""), std::string::npos);
 }
 
+// Two careers that climb alike give lines on top of each other: both must still show. The
+// solid line goes under the dashed one (whatever their order), and each line's name stands at
+// its end, above it, apart from the other's and inside the plot.
+TEST(SvgPlotTest, LinesThatRunTogetherBothShowWithTheirNames) {
+    const std::vector<std::pair<double, double>> alike = {{0, 0}, {5, 40}, {10, 50}};
+    const std::string svg = plot::XyChart("t", "x", "y",
+                                          {{"Rogue", "#2E8A4A", alike, true, "8 5", 2.5},
+                                           {"Mage", "#2E6FD8", alike, true, "", 2.5},
+                                           {"slow Warrior", "#C0392B", {{0, 0}, {40, 50}}, true, "", 2.5}});
+    EXPECT_LT(svg.find("stroke=\"#2E6FD8\" stroke-width"), svg.find("stroke=\"#2E8A4A\" stroke-width"))
+        << "the solid line is drawn first";
+    auto label = [&svg](const std::string& name) {
+        const size_t end = svg.find(">" + name + "</text>");
+        EXPECT_NE(end, std::string::npos) << name;
+        const size_t at = svg.rfind("<text x=\"", end);
+        double x = -1, y = -1;
+        EXPECT_EQ(std::sscanf(svg.c_str() + at, "<text x=\"%lf\" y=\"%lf\"", &x, &y), 2) << name;
+        return std::pair{x, y};
+    };
+    // The dot at the end of the line of that colour.
+    auto endDot = [&svg](const std::string& colour) {
+        double x = -1, y = -1;
+        for (size_t p = svg.find("<circle cx=\""); p != std::string::npos; p = svg.find("<circle cx=\"", p + 1))
+            if (svg.compare(svg.find("fill=\"", p) + 6, colour.size(), colour) == 0)
+                std::sscanf(svg.c_str() + p, "<circle cx=\"%lf\" cy=\"%lf\"", &x, &y);
+        return std::pair{x, y};
+    };
+    const auto [mx, my] = label("Mage");
+    const auto [rx, ry] = label("Rogue");
+    const auto [wx, wy] = label("slow Warrior");
+    const auto [mageEndX, mageEndY] = endDot("#2E6FD8");
+    const auto [rogueEndX, rogueEndY] = endDot("#2E8A4A");
+    ASSERT_GT(mageEndX, 0);
+    EXPECT_EQ(mageEndX, rogueEndX);
+    EXPECT_EQ(mageEndY, rogueEndY);
+    EXPECT_GE(std::abs(my - ry), 12.0) << "the names at one end do not overlap";
+    EXPECT_LT(my, mageEndY);
+    EXPECT_LT(ry, rogueEndY);
+    EXPECT_GE(mx, mageEndX - 1);
+    // The line that ends at the right edge has its name inside the plot, clear of the legend.
+    EXPECT_LE(wx + 7.0 * 12, 590.0);
+    EXPECT_GT(wy, 0);
+}
+
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream f(p);
     std::stringstream s;
