@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "persistence/SaveExport.h"
 #include "persistence/SqliteStore.h"
 #include "platform/Codecs.h"
+#include "platform/Engine.h"
+#include "platform/TextMetrics.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/GameScene.h"
 #include "screens/battle/PlayerController.h"
@@ -164,6 +167,20 @@ protected:
         if (Top() != game().mainPopup) return "(no dialog)";
         return app->TextOf("PopupTitle") + ": " + app->TextOf("PopupDesc");
     }
+    // How far the dialog's widest line runs past its panel (canvas units, by the metrics the
+    // game lays it out with); 0 when every line fits.
+    float DialogOverflow() {
+        const Text& desc = *app->engine().Find("PopupDesc")->Get<Text>();
+        const float panel = app->engine().Find("PopupPanel")->CanvasRect().w;
+        const TextMetrics& metrics = app->engine().textMetrics();
+        float widest = 0.0f;
+        for (const TextWords::Line& line : TextWords(desc).Wrap(true, desc.gameObject().CanvasRect().w,
+                                                                [&](const std::string& piece, const RunStyle& style) {
+                                                                    return metrics.Measure(piece, desc.face, desc.fontSize, style.bold).x;
+                                                                }))
+            widest = std::max(widest, line.width);
+        return std::max(0.0f, widest - panel);
+    }
     // Import from the clipboard up to the question before anything is replaced.
     void ImportClipboard(const std::string& text) {
         app->clipboard().text = text;
@@ -240,6 +257,7 @@ TEST_F(SaveTransferTest, InABrowserExportDownloadsAFileAndFileImportsTheOneThePl
     EXPECT_TRUE(name.starts_with("brawlmora-save-") && name.ends_with(".txt") && name.size() == 34) << name;
     EXPECT_EQ(text, app->clipboard().text);
     EXPECT_EQ(Dialog(), "Save exported: Your whole save was copied to the clipboard and downloaded as the file\n" + name);
+    EXPECT_EQ(DialogOverflow(), 0.0f) << Dialog();
     Press("PopupButton1");
     // Neither the clipboard nor the download: the export says why.
     app->clipboard().refuse = true;
@@ -265,24 +283,31 @@ TEST_F(SaveTransferTest, InABrowserExportDownloadsAFileAndFileImportsTheOneThePl
 
     // The chosen file goes the way of a pasted text: refused with the same reasons, or the question.
     const struct {
+        std::string name;
         std::string text;
         std::string said;
     } picks[] = {
-        {"Dear diary, today I beat the dragon.", "Save not loaded: This save text cannot be loaded: it is not a Brawlmora save. Nothing was changed."},
-        {std::string(MAX_EXPORT_CHARS + 1, 'x'), "Save not loaded: The file cannot be read: big.txt is far too long to be a save."},
-        {OtherDevicesSave(), "Replace your save?: Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Rogue "
-                             "rank\u00A07; 321\u00A0gems"},
+        {"notes.txt", "Dear diary, today I beat the dragon.",
+         "Save not loaded: This save text cannot be loaded: it is not a Brawlmora save. Nothing was changed."},
+        {"big.txt", std::string(MAX_EXPORT_CHARS + 1, 'x'), "Save not loaded: The file cannot be read: big.txt is far too long to be a save."},
+        // A name longer than a line of the dialog is broken, not run out of it.
+        {"my-brawlmora-backup-from-the-old-phone-before-the-trip.txt", std::string(MAX_EXPORT_CHARS + 1, 'x'),
+         "Save not loaded: The file cannot be read: my-brawlmora-backup-from-the-old-\nphone-before-the-trip.txt is far too long"},
+        {"brawlmora-save-20261224-101010.txt", OtherDevicesSave(),
+         "Replace your save?: Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Rogue rank\u00A07; "
+         "321\u00A0gems"},
     };
     for (const auto& pick : picks) {
         pickFile();
-        files->picked = {{"big.txt", pick.text}};
-        app->DropFile("big.txt");
+        files->picked = {{pick.name, pick.text}};
+        app->DropFile(pick.name);
         app->RunFrames(2);
         EXPECT_TRUE(Dialog().starts_with(pick.said)) << Dialog();
+        EXPECT_EQ(DialogOverflow(), 0.0f) << Dialog();
         EXPECT_EQ(StoredSave(), before);
         if (app->TextOf("PopupTitle") == "Save not loaded") Press("PopupButton1");
     }
-    EXPECT_EQ(files->picks, 4);
+    EXPECT_EQ(files->picks, 5);
     Press("PopupButton2");  // Replace
     EXPECT_EQ(app->TextOf("PopupTitle"), "Save imported");
     EXPECT_EQ(session->stats.gems, 321);

@@ -98,8 +98,31 @@ void SettingsPanel::SaveComfort() {
 namespace bm {
 
 namespace {
+// A word (a run without spaces) longer than `width` characters broken into lines of at most
+// that many, after a '-', '_' or '.' where there is one in the second half of a line, and never
+// inside a character of several bytes, so a long file name stays inside its dialog.
+std::string BreakLongWords(const std::string& text, size_t width) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        std::string_view word(text.data() + start, end - start);
+        while (word.size() > width) {
+            size_t cut = word.substr(0, width).find_last_of("-_.");
+            cut = cut != std::string_view::npos && cut >= width / 2 ? cut + 1 : width;
+            while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+            out.append(word.substr(0, cut)).push_back('\n');
+            word.remove_prefix(cut);
+        }
+        out.append(word);
+        if (end < text.size()) out.push_back(text[end]);
+        start = end + 1;
+    }
+    return out;
+}
+
 // A path broken after its slashes into lines of at most `width` characters, so a dialog shows
-// it whole (it wraps only at spaces).
+// it whole (it wraps only at spaces); a name longer than a line is broken too.
 std::string BreakPath(const std::string& path, size_t width) {
     std::string out, line;
     size_t start = 0;
@@ -114,7 +137,8 @@ std::string BreakPath(const std::string& path, size_t width) {
         line += part;
         start = end;
     }
-    return out + line;
+    // A file's name after its slash is one character longer than a name alone.
+    return BreakLongWords(out + line, width + 1);
 }
 constexpr size_t kPathWidth = 34;
 }  // namespace
