@@ -172,7 +172,16 @@ struct SdlApp::Impl {
     int cacheW = 0;
     int cacheH = 0;
     bool cacheValid = false;
+    // SDL's software renderer draws into the window's own picture, which keeps the last frame
+    // between presents: that picture is the kept frame, and no copy of it is made or shown.
+    bool drawsInPlace = false;
     bool KeepFrame(int w, int h) {
+        if (drawsInPlace) {
+            if (cacheW != w || cacheH != h) cacheValid = false;
+            cacheW = w;
+            cacheH = h;
+            return w > 0 && h > 0;
+        }
         if (frameCache && cacheW == w && cacheH == h) return true;
         if (frameCache) SDL_DestroyTexture(frameCache);
         frameCache = nullptr;
@@ -335,6 +344,7 @@ bool SdlApp::Open(const WindowOptions& options) {
     m.paced = options.vsync;
     SDL_RendererInfo info;
     m.presentWaits = !(SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    m.drawsInPlace = !m.presentWaits;
     m.UpdateScreenInfo();
     m.lastCounter = SDL_GetPerformanceCounter();
     return true;
@@ -459,6 +469,10 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
             tapKeys.clear();
             input.FocusLost();
         }
+        // A new size gives the software renderer a new window picture, even when it ends up
+        // the size it had.
+        if (drawsInPlace && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            cacheValid = false;
         redraw = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -587,7 +601,10 @@ bool SdlApp::Frame() {
         }
         return !m.quit;
     }
-    if (kept) {
+    if (kept && m.drawsInPlace) {
+        m.scene->Execute(m.cacheValid ? &damage : nullptr);
+        m.cacheValid = true;
+    } else if (kept) {
         SDL_SetRenderTarget(m.renderer, m.frameCache);
         m.scene->Execute(m.cacheValid ? &damage : nullptr);
         SDL_SetRenderTarget(m.renderer, nullptr);
