@@ -479,9 +479,31 @@ async function nextDialog(page, not, what) {
   return dialog(page);
 }
 
+// Notes in which of the player's events the page opens its picker, downloads and writes to the
+// clipboard: Safari allows them only inside the event itself, not in a later frame.
+const noteActs = () => {
+  window.acts = {};
+  const note = (what) => (window.acts[what] = window.event ? window.event.type : 'a later frame');
+  const inputClick = HTMLInputElement.prototype.click;
+  HTMLInputElement.prototype.click = function () {
+    if (this.type === 'file') note('picker');
+    return inputClick.call(this);
+  };
+  const anchorClick = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) note('download');
+    return anchorClick.call(this);
+  };
+  if (navigator.clipboard) {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (t) => (note('clipboard'), write(t));
+  }
+};
+
 await test('Export downloads the save as a file, and Import, File takes it back on another device through the page\'s picker', async () => {
   // This device: a Warrior's Campaign under way, exported from the fight's menu.
   const a = await phone(360, 640);
+  await a.context.addInitScript(noteActs);
   await a.page.goto(`${base}/?seed=6&nosw`);
   await waitShown(a.page, 'MainMenu');
   await tap(a.page, 'StoryButton');
@@ -503,12 +525,15 @@ await test('Export downloads the save as a file, and Import, File takes it back 
   expect(/^Brawlmora save 1\n/.test(exported) && /\ncheck [0-9a-f]{32}\n$/.test(exported), `the file holds "${exported.slice(0, 40)}"`);
   let [title, desc] = await nextDialog(a.page, '', 'the export message');
   expect(title === 'Save exported' && desc.includes('downloaded as the file') && desc.includes(name), `the export says "${title}: ${desc}"`);
+  const exportActs = await a.page.evaluate(() => window.acts);
+  expect(exportActs.download === 'pointerup' && exportActs.clipboard === 'pointerup', `the export ran in ${JSON.stringify(exportActs)}`);
   await shot(a.page, 'save-downloaded.png');
   const deviceA = (await storage(a.page))['device-id'];
   await a.context.close();
 
   // Another device, where no class has played yet.
   const { context, page, log } = await phone(412, 915);
+  await context.addInitScript(noteActs);
   await page.goto(`${base}/?seed=6&nosw`);
   await waitShown(page, 'MainMenu');
   await tap(page, 'SettingsButton');
@@ -522,6 +547,8 @@ await test('Export downloads the save as a file, and Import, File takes it back 
     if (!asked++) await shot(page, 'save-import-question.png');
     await tap(page, 'PopupButton1');  // File
     const chooser = await choosing;
+    const acts = await page.evaluate(() => window.acts);
+    expect(acts.picker === 'pointerup', `the picker opened in ${acts.picker}`);
     expect((await chooser.element().getAttribute('accept')) === '.txt,text/plain', 'the picker takes any file');
     return chooser;
   };

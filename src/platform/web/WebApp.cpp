@@ -121,6 +121,16 @@ bool WebApp::Frame(double nowMs) {
     return true;
 }
 
+void WebApp::StepNow() {
+    if (quit_ || !input_.hasNews()) return;
+    engine_.Step(0.0f, input_.TakeFrame());
+    redraw_ = true;
+    if (engine_.quitRequested()) {
+        quit_ = true;
+        bmw_closed();
+    }
+}
+
 std::string WebApp::TextOf(const std::string& name) const {
     const GameObject* o = engine_.Find(name);
     if (!o) return {};
@@ -167,6 +177,7 @@ EMSCRIPTEN_KEEPALIVE void bm_web_back(void* app) { static_cast<bm::web::WebApp*>
 EMSCRIPTEN_KEEPALIVE void bm_web_key(void* app, int key) { static_cast<bm::web::WebApp*>(app)->KeyDown(key); }
 EMSCRIPTEN_KEEPALIVE void bm_web_tap_keys(void* app, int count) { static_cast<bm::web::WebApp*>(app)->TapKeysHeld(count); }
 EMSCRIPTEN_KEEPALIVE void bm_web_focus_lost(void* app) { static_cast<bm::web::WebApp*>(app)->FocusLost(); }
+EMSCRIPTEN_KEEPALIVE void bm_web_step_now(void* app) { static_cast<bm::web::WebApp*>(app)->StepNow(); }
 // Test hooks. The text is the page's to free.
 EMSCRIPTEN_KEEPALIVE char* bm_web_text_of(void* app, const char* name) {
     return strdup(static_cast<bm::web::WebApp*>(app)->TextOf(name).c_str());

@@ -39,6 +39,11 @@ public:
 
     // One frame at page time nowMs: input, the engine's step, drawing. False once quitting.
     bool Frame(double nowMs);
+    // The input so far handed to the game at once, in a step of no time, while the page is
+    // still in the player's event (a release, Enter): only what runs there may open the file
+    // picker, download a file or use the clipboard in every browser (Safari allows nothing
+    // later). The next frame draws what it changed.
+    void StepNow();
     long presentedFrames() const { return presented_; }
     // Milliseconds the last drawn frame took: the engine's step and the drawing.
     double lastFrameMs() const { return lastFrameMs_; }

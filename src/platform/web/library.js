@@ -230,6 +230,10 @@ mergeInto(LibraryManager.library, {
         var p = toPixels(e);
         var id = e.pointerType === 'mouse' ? (e.button === 2 ? -2 : -1) : e.pointerId + 1;
         _bm_web_pointer(app, kind, id, p[0], p[1]);
+        // A release is played at once, inside the player's event: a button it presses may
+        // open the file picker, download or use the clipboard (Safari allows none of them in a
+        // later frame).
+        if (kind === 2) _bm_web_step_now(app);
         e.preventDefault();
       };
     };
@@ -264,6 +268,8 @@ mergeInto(LibraryManager.library, {
         if (!e.repeat) _bm_web_key(app, e.code === 'Space' ? 0 : 6);
         tapKeys.add(e.code);
         _bm_web_tap_keys(app, tapKeys.size);
+        // Enter answers a dialog: played at once, as a release is.
+        if (e.code !== 'Space' && !e.repeat) _bm_web_step_now(app);
         e.preventDefault();
       } else if (!e.repeat && gameKeys[e.code] !== undefined) {
         _bm_web_key(app, gameKeys[e.code]);
@@ -776,7 +782,9 @@ mergeInto(LibraryManager.library, {
       input.type = 'file';
       input.accept = '.txt,text/plain';
       input.id = 'save-file';
-      input.style.display = 'none';
+      // Out of sight but laid out: some browsers open no picker for an input not displayed.
+      input.style.cssText = 'position:fixed;left:-100px;top:0;width:1px;height:1px;opacity:0';
+      input.tabIndex = -1;
       input.addEventListener('change', function () {
         var files = input.files;
         if (files && files.length) BMW.takeFile(files[files.length - 1]);
