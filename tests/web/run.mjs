@@ -415,11 +415,33 @@ await test('a refusing store is told once and the game plays on', async () => {
   await context.close();
 });
 
+// Notes in which of the player's events the page opens its picker, downloads and writes to the
+// clipboard: Safari allows them only inside the event itself, not in a later frame.
+const noteActs = () => {
+  window.acts = {};
+  const note = (what) => (window.acts[what] = window.event ? window.event.type : 'a later frame');
+  const inputClick = HTMLInputElement.prototype.click;
+  HTMLInputElement.prototype.click = function () {
+    if (this.type === 'file') note('picker');
+    return inputClick.call(this);
+  };
+  const anchorClick = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) note('download');
+    return anchorClick.call(this);
+  };
+  if (navigator.clipboard) {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (t) => (note('clipboard'), write(t));
+  }
+};
+
 // ---- the whole save through the page's clipboard ------------------------------------------
 
 await test('the settings screen copies the save to the clipboard, says why a text does not load, and takes a good one back', async () => {
   const { context, page } = await phone(360, 640, { hasTouch: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+  await context.addInitScript(noteActs);
   await page.goto(`${base}/?seed=4&nosw`);
   await waitShown(page, 'MainMenu');
   await page.bringToFront();
@@ -433,6 +455,8 @@ await test('the settings screen copies the save to the clipboard, says why a tex
   await waitShown(page, 'PopupDialog');
   expect((await bm(page, 'textOf', 'PopupTitle')) === 'Save exported', 'no export message');
   expect(/copied to the clipboard/.test(await bm(page, 'textOf', 'PopupDesc')), 'the message does not name the clipboard');
+  const acts = await page.evaluate(() => window.acts);
+  expect(acts.clipboard === 'pointerup', `the clipboard was written in ${acts.clipboard}`);
   await shot(page, 'save-exported.png');
   const exported = await page.evaluate(() => navigator.clipboard.readText());
   expect(/^Brawlmora save 1\n/.test(exported) && /\ncheck [0-9a-f]{32}\n$/.test(exported), `the clipboard holds "${exported.slice(0, 40)}"`);
@@ -479,30 +503,11 @@ async function nextDialog(page, not, what) {
   return dialog(page);
 }
 
-// Notes in which of the player's events the page opens its picker, downloads and writes to the
-// clipboard: Safari allows them only inside the event itself, not in a later frame.
-const noteActs = () => {
-  window.acts = {};
-  const note = (what) => (window.acts[what] = window.event ? window.event.type : 'a later frame');
-  const inputClick = HTMLInputElement.prototype.click;
-  HTMLInputElement.prototype.click = function () {
-    if (this.type === 'file') note('picker');
-    return inputClick.call(this);
-  };
-  const anchorClick = HTMLAnchorElement.prototype.click;
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download) note('download');
-    return anchorClick.call(this);
-  };
-  if (navigator.clipboard) {
-    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
-    navigator.clipboard.writeText = (t) => (note('clipboard'), write(t));
-  }
-};
-
 await test('Export downloads the save as a file, and Import, File takes it back on another device through the page\'s picker', async () => {
-  // This device: a Warrior's Campaign under way, exported from the fight's menu.
+  // This device: a phone on a page served over plain HTTP, which has no clipboard, with a
+  // Warrior's Campaign under way, exported from the fight's menu.
   const a = await phone(360, 640);
+  await a.context.addInitScript(() => delete Navigator.prototype.clipboard);
   await a.context.addInitScript(noteActs);
   await a.page.goto(`${base}/?seed=6&nosw`);
   await waitShown(a.page, 'MainMenu');
@@ -524,9 +529,10 @@ await test('Export downloads the save as a file, and Import, File takes it back 
   const exported = fs.readFileSync(file, 'utf8');
   expect(/^Brawlmora save 1\n/.test(exported) && /\ncheck [0-9a-f]{32}\n$/.test(exported), `the file holds "${exported.slice(0, 40)}"`);
   let [title, desc] = await nextDialog(a.page, '', 'the export message');
-  expect(title === 'Save exported' && desc.includes('downloaded as the file') && desc.includes(name), `the export says "${title}: ${desc}"`);
+  expect(title === 'Save exported' && desc.startsWith('The clipboard cannot be used. Your whole save was downloaded as the file') &&
+         desc.includes(name), `the export says "${title}: ${desc}"`);
   const exportActs = await a.page.evaluate(() => window.acts);
-  expect(exportActs.download === 'pointerup' && exportActs.clipboard === 'pointerup', `the export ran in ${JSON.stringify(exportActs)}`);
+  expect(exportActs.download === 'pointerup', `the download started in ${exportActs.download}`);
   await shot(a.page, 'save-downloaded.png');
   const deviceA = (await storage(a.page))['device-id'];
   await a.context.close();
