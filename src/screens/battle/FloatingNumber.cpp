@@ -23,6 +23,7 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
         case TextSize::VERY_BIG: gameObject().scale = veryBigSize; break;
         default: gameObject().scale = normalSize; break;
     }
+    MeasureText();
     expireDuration = duration;
     spawnTime_ = float(engine().time());
     expireTime = spawnTime_ + delay;
@@ -42,14 +43,21 @@ void FloatingNumber::SetText(const std::string& text, Color col, TextSize textSi
     }
 }
 
-Vec2 FloatingNumber::HalfExtent() const {
+void FloatingNumber::MeasureText() {
     const float fontSize = textObject ? textObject->fontSize : 0.0f;
-    const size_t glyphs = textObject ? textObject->text.size() : 0;
-    // Bold digits, signs and the K/M/B endings average well under 0.65 of the font size.
-    const float width = float(glyphs) * 0.65f * fontSize + 4.0f;
-    const float height = 0.8f * fontSize + 4.0f;
     const Vec2 s = gameObject().scale;
-    return {0.5f * width * std::abs(s.x), 0.5f * height * std::abs(s.y)};
+    // The text's width as the backend draws it (its face's own digit and sign widths: a
+    // bold "+" is wider than a digit), in world units, with an eighth of the font size on each
+    // side for the outline; its height from the font size, a little over the digits' ink.
+    float width = 0.0f;
+    if (textObject && !textObject->text.empty()) {
+        const float canvasSize = fontSize * std::abs(s.x) * camera::kUnitsPerWorld;
+        width = engine().textMetrics().Measure(textObject->text, textObject->face, canvasSize, textObject->bold).x /
+                camera::kUnitsPerWorld;
+    }
+    width += 0.25f * fontSize * std::abs(s.x);
+    const float height = (0.8f * fontSize + 4.0f) * std::abs(s.y);
+    halfExtent_ = {0.5f * width, 0.5f * height};
 }
 
 void FloatingNumber::GiveWay(float now) {

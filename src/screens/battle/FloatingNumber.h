@@ -40,14 +40,17 @@ public:
     // Starts its fade now, at most FloatingNumberField::GIVE_WAY_FADE long, unless it fades
     // already: it makes room for a newer number lying on it.
     void GiveWay(float now);
-    // Half the width and height its text covers, in world units (from its length, font size
-    // and scale; a little generous, as the outline adds to the glyphs).
-    Vec2 HalfExtent() const;
+    // Half the width and height its text covers, in world units, as measured when it was
+    // given its text (in the backend's font, at its size and scale; a little generous, as the
+    // outline adds to the glyphs).
+    Vec2 HalfExtent() const { return halfExtent_; }
 
 private:
     Color baseColor_ = colors::White;
     bool hidden_ = false;
     float spawnTime_ = 0.0f;
+    Vec2 halfExtent_{0.0f, 0.0f};
+    void MeasureText();
     // The text's size as the template made it; the larger-text option scales it.
     float builtFontSize_ = -1.0f;
 };
