@@ -1,6 +1,7 @@
 #include "model/Numbers.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +13,15 @@ namespace {
 // one decimal; returns the integer digits and the one decimal digit.
 void FixedOneDecimal(float v, std::string& intPart, char& decimal) {
     char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // The same text as printf's "%.6e", several times faster (the shop writes thousands of
+    // numbers a visit).
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(std::fabs(v)),
+                                       std::chars_format::scientific, 6);
+    *written.ptr = '\0';
+#else
     std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(std::fabs(v)));
+#endif
     // buf is "d.dddddde+XX".
     std::string digits;
     digits.push_back(buf[0]);

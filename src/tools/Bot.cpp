@@ -88,6 +88,44 @@ Bot::Bot(Engine& engine, GameScene& scene, BotHands hands, BotOptions options)
 void Bot::Rebind(Engine& engine, GameScene& scene) {
     engine_ = &engine;
     scene_ = &scene;
+    for (Caption& c : captions_) c.object = nullptr, c.text = nullptr;
+}
+
+GameObject* Bot::Find(Caption& c) {
+    if (GameObject* o = c.object.get()) return o;
+    GameObject* o = engine_->Find(c.name);
+    c.object = o;
+    c.text = nullptr;
+    c.passed = false;
+    if (!o) return nullptr;
+    if (!c.bar) c.text = o->GetInChildren<bm::Text>();
+    else if (StatusBar* bar = o->Get<StatusBar>()) c.text = bar->label;
+    return o;
+}
+
+std::string Bot::Shows(Caption& c) {
+    if (!Find(c) || !c.text) return c.bar ? std::string("(no caption)") : std::string();
+    return c.text->Plain();
+}
+
+void Bot::Check(AttemptReport& r, Caption& c, std::string_view what, const std::string& want, bool cut) {
+    const bm::Text* t = Find(c) ? c.text : nullptr;
+    if (t && c.passed && want == c.watch.want && t->text == c.passedText) return;
+    // A text without tags shows as it is.
+    std::string plain;
+    const std::string* shown = &plain;
+    if (!t) plain = c.bar ? "(no caption)" : "";
+    else if (t->text.find('<') == std::string::npos) shown = &t->text;
+    else plain = t->Plain();
+    if (cut) plain = shown->substr(0, shown->find(" /")), shown = &plain;
+    Expect(r, c.watch, what, *shown, want);
+    c.passed = t && *shown == want;
+    if (c.passed) c.passedText = t->text;
+}
+
+void Bot::ForgetWatches() {
+    watches_.clear();
+    for (Caption& c : captions_) c.watch = Watch{};
 }
 
 std::string Bot::Text(const std::string& name) const {
@@ -200,7 +238,7 @@ AttemptReport Bot::PlayAttempt(PC pc, GM mode) {
     rankDialogs_ = abilityDialogs_ = 0;
     lastScanned_.clear();
     scoreBeforeRestart_ = -1;
-    watches_.clear();
+    ForgetWatches();
     lastRankXp_.clear();
     lastDialog_.clear();
 
@@ -735,16 +773,19 @@ const std::string& Bot::Formatted::Of(int64_t v) {
 }
 
 void Bot::Expect(AttemptReport& r, std::string_view what, const std::string& shown, const std::string& want) {
-    // Captions may lag a moment behind (the coins follow a kill 0.8 s later, the position
-    // the dead monster's fade): a value that was right within the last three seconds passes.
     auto at = watches_.find(what);
     if (at == watches_.end()) at = watches_.emplace(std::string(what), Watch{}).first;
-    Watch& w = at->second;
+    Expect(r, at->second, what, shown, want);
+}
+
+void Bot::Expect(AttemptReport& r, Watch& w, std::string_view what, const std::string& shown, const std::string& want) {
+    // Captions may lag a moment behind (the coins follow a kill 0.8 s later, the position
+    // the dead monster's fade): a value that was right within the last three seconds passes.
     if (w.want != want) {
         w.recent.emplace_back(std::move(w.want), now_);
         w.want = want;
     }
-    std::erase_if(w.recent, [this](const auto& v) { return now_ - v.second > kCaptionLag; });
+    if (!w.recent.empty()) std::erase_if(w.recent, [this](const auto& v) { return now_ - v.second > kCaptionLag; });
     if (shown == want || w.reported) return;
     for (const auto& v : w.recent)
         if (v.first == shown) return;
@@ -773,8 +814,11 @@ void Bot::CheckHud(AttemptReport& r) {
     if (gs.health > 0 && !(scene_->pauseCover() && scene_->pauseCover()->activeSelf())) {
         int want = 0;
         for (int slot = 0; slot < AbilityInfo::SLOTS; ++slot) want += AbilityInfo::SlotAbility(gs.rank, slot) >= 0;
+        static const std::string kButtons[] = {"AbilityButton0", "AbilityButton1", "AbilityButton2",
+                                               "AbilityButton3", "AbilityButton4", "AbilityButton5",
+                                               "AbilityButton6", "AbilityButton7"};
         int shown = 0;
-        while (engine_->Find("AbilityButton" + std::to_string(shown))) ++shown;
+        while (shown < 8 ? engine_->Find(kButtons[shown]) : engine_->Find("AbilityButton" + std::to_string(shown))) ++shown;
         if (shown != want)
             Fault(r, "the ability bar shows " + std::to_string(shown) + " buttons instead of " + std::to_string(want) +
                          (r.revivals > 0 ? " (after a revival)" : ""));
@@ -789,28 +833,39 @@ void Bot::CheckHud(AttemptReport& r) {
         }
         return f.text;
     };
-    auto barText = [this](const char* name) -> std::string {
-        GameObject* o = engine_->Find(name);
-        StatusBar* bar = o ? o->Get<StatusBar>() : nullptr;
-        return bar && bar->label ? bar->label->Plain() : std::string("(no caption)");
+    auto stage = [](Formatted& f, int64_t stageNum, int64_t waveNum) -> const std::string& {
+        if (f.value != stageNum || f.second != waveNum || f.text.empty()) {
+            f.value = stageNum;
+            f.second = waveNum;
+            f.text = "Stage " + std::to_string(stageNum + 1) + " - " + std::to_string(waveNum + 1);
+        }
+        return f.text;
     };
-    Expect(r, "the coin counter", Text("CoinDisplay"), coinsText_.Of(gs.coins));
-    Expect(r, "the gem counter", Text("GemDisplay"), gemsText_.Of(scene_->session.stats.gems));
-    Expect(r, "the health bar", barText("PlayerHealth"), slash(healthText_, gs.health, gs.max_health));
-    Expect(r, "the experience bar", barText("PlayerXp"), slash(xpText_, gs.xp, gs.NextLevelXp()));
+    auto count = [](Formatted& f, const char* prefix, int64_t n) -> const std::string& {
+        if (f.value != n || f.text.empty()) {
+            f.value = n;
+            f.text = prefix + std::to_string(n);
+        }
+        return f.text;
+    };
+    Caption* c = captions_;
+    Check(r, c[COIN_CAPTION], "the coin counter", coinsText_.Of(gs.coins));
+    Check(r, c[GEM_CAPTION], "the gem counter", gemsText_.Of(scene_->session.stats.gems));
+    Check(r, c[HEALTH_CAPTION], "the health bar", slash(healthText_, gs.health, gs.max_health));
+    Check(r, c[XP_CAPTION], "the experience bar", slash(xpText_, gs.xp, gs.NextLevelXp()));
     if (scene_->enemy() && scene_->enemy()->curHealth > 0)
-        Expect(r, "the monster's health bar", barText("EnemyHealth"),
-               slash(monsterText_, scene_->enemy()->curHealth, scene_->enemy()->maxHealth));
-    if (Shown("StageNum"))
-        Expect(r, "the stage caption", Text("StageNum"),
-               gs.gameMode == GM::ENDLESS ? std::string("Endless")
-                                          : "Stage " + std::to_string(int64_t(gs.stageNum) + 1) + " - " + std::to_string(int64_t(gs.waveNum) + 1));
-    if (Shown("EnemyNum")) {
-        const std::string shown = Text("EnemyNum");
+        Check(r, c[MONSTER_CAPTION], "the monster's health bar",
+              slash(monsterText_, scene_->enemy()->curHealth, scene_->enemy()->maxHealth));
+    static const std::string kEndless = "Endless";
+    if (GameObject* o = Find(c[STAGE_CAPTION]); o && o->activeInHierarchy())
+        Check(r, c[STAGE_CAPTION], "the stage caption",
+              gs.gameMode == GM::ENDLESS ? kEndless : stage(stageText_, gs.stageNum, gs.waveNum));
+    if (GameObject* o = Find(c[ENEMY_CAPTION]); o && o->activeInHierarchy()) {
         if (gs.gameMode == GM::ENDLESS)
-            Expect(r, "the kill caption", shown, "Killed: " + std::to_string(int64_t(gs.enemy_kills) + gs.boss_kills));
+            Check(r, c[ENEMY_CAPTION], "the kill caption",
+                  count(killsText_, "Killed: ", int64_t(gs.enemy_kills) + gs.boss_kills));
         else
-            Expect(r, "the enemy caption", shown.substr(0, shown.find(" /")), "Enemy " + std::to_string(gs.enemyNum));
+            Check(r, c[ENEMY_CAPTION], "the enemy caption", count(enemyText_, "Enemy ", gs.enemyNum), true);
     }
 }
 
@@ -971,7 +1026,7 @@ void Bot::Restart(AttemptReport& r) {
     hands_.restart();
     ++r.restarts;
     lastRestart_ = now_;
-    watches_.clear();
+    ForgetWatches();
     const GameState& after = scene_->session.state;
     struct Field {
         const char* name;

@@ -24,12 +24,14 @@
 
 #include "model/GameState.h"
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 namespace bm {
 
 class Engine;
 class GameObject;
 class GameScene;
+class Text;
 class Window;
 
 // What the bot does with its hands.
@@ -199,8 +201,12 @@ private:
     void CheckHud(AttemptReport& r);
     // No more bosses than the mode has, and nothing gained after its last one.
     void CheckFinalPayment(AttemptReport& r);
+    struct Watch;
     // A shown text that still differs from what it should show once that has stood for a while.
     void Expect(AttemptReport& r, std::string_view what, const std::string& shown, const std::string& want);
+    void Expect(AttemptReport& r, Watch& w, std::string_view what, const std::string& shown, const std::string& want);
+    // Forgets what the captions showed (a new attempt, a restart).
+    void ForgetWatches();
     // Closes the game, starts it again and compares the reloaded attempt with the one left.
     void Restart(AttemptReport& r);
     // Taps the centre of the named interface object if it is shown, enabled and not covered.
@@ -288,6 +294,30 @@ private:
         bool reported = false;
     };
     std::map<std::string, Watch, std::less<>> watches_;
+    // The captions of the fight's display checked after every frame: each is found by name once
+    // and kept while it lives (the display is built once with the scene), with its watch.
+    struct Caption {
+        Caption(const char* n, bool b = false) : name(n), bar(b) {}
+        const char* name;
+        // A status bar's label, else the object's own text.
+        bool bar;
+        Ref<GameObject> object;
+        const bm::Text* text = nullptr;
+        Watch watch;
+        // It showed what it should with this text, and nothing has changed since.
+        bool passed = false;
+        std::string passedText;
+    };
+    enum { COIN_CAPTION, GEM_CAPTION, HEALTH_CAPTION, XP_CAPTION, MONSTER_CAPTION, STAGE_CAPTION, ENEMY_CAPTION, CAPTIONS };
+    Caption captions_[CAPTIONS] = {{"CoinDisplay"},    {"GemDisplay"}, {"PlayerHealth", true}, {"PlayerXp", true},
+                                   {"EnemyHealth", true}, {"StageNum"},   {"EnemyNum"}};
+    // The caption's object, found again once it is gone; null when there is none.
+    GameObject* Find(Caption& c);
+    // What it shows ("(no caption)" for a bar without its label).
+    std::string Shows(Caption& c);
+    // Expect for a caption (what it shows up to " /" when cut). One that shows the same text as
+    // when it last showed the value wanted, which has not changed either, passes at once.
+    void Check(AttemptReport& r, Caption& c, std::string_view what, const std::string& want, bool cut = false);
     // The counters' texts as they should read, made again only when the number changes.
     struct Formatted {
         int64_t value = -1;
@@ -295,7 +325,7 @@ private:
         std::string text;
         const std::string& Of(int64_t v);
     };
-    Formatted coinsText_, gemsText_, healthText_, xpText_, monsterText_;
+    Formatted coinsText_, gemsText_, healthText_, xpText_, monsterText_, stageText_, killsText_, enemyText_;
     std::mt19937 wild_;
     // Game time the bot has played on all engines it was given.
     double now_ = 0.0;
