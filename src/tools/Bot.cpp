@@ -51,6 +51,13 @@ const char* ModeButton(GM mode) {
 
 std::string ClassButton(PC pc) { return GameState::PlayerClassName(pc) + "Button"; }
 
+// The name of the ability bar's button i (looked for after every frame).
+std::string AbilityButtonName(int i) {
+    static const std::string kNames[] = {"AbilityButton0", "AbilityButton1", "AbilityButton2", "AbilityButton3",
+                                         "AbilityButton4", "AbilityButton5", "AbilityButton6", "AbilityButton7"};
+    return i >= 0 && i < 8 ? kNames[i] : "AbilityButton" + std::to_string(i);
+}
+
 // How long a caption may show a value that has just stopped being right.
 constexpr double kCaptionLag = 3.0;
 
@@ -596,7 +603,7 @@ void Bot::Fight(AttemptReport& r) {
         Fault(r, "no monster to tap in the fight");
     }
     for (int i = 0; options_.useAbilities; ++i) {
-        GameObject* button = engine_->Find("AbilityButton" + std::to_string(i));
+        GameObject* button = engine_->Find(AbilityButtonName(i));
         if (!button) break;
         GameObject* cool = button->Find("Cool");
         if (cool && cool->activeSelf()) continue;
@@ -814,11 +821,8 @@ void Bot::CheckHud(AttemptReport& r) {
     if (gs.health > 0 && !(scene_->pauseCover() && scene_->pauseCover()->activeSelf())) {
         int want = 0;
         for (int slot = 0; slot < AbilityInfo::SLOTS; ++slot) want += AbilityInfo::SlotAbility(gs.rank, slot) >= 0;
-        static const std::string kButtons[] = {"AbilityButton0", "AbilityButton1", "AbilityButton2",
-                                               "AbilityButton3", "AbilityButton4", "AbilityButton5",
-                                               "AbilityButton6", "AbilityButton7"};
         int shown = 0;
-        while (shown < 8 ? engine_->Find(kButtons[shown]) : engine_->Find("AbilityButton" + std::to_string(shown))) ++shown;
+        while (engine_->Find(AbilityButtonName(shown))) ++shown;
         if (shown != want)
             Fault(r, "the ability bar shows " + std::to_string(shown) + " buttons instead of " + std::to_string(want) +
                          (r.revivals > 0 ? " (after a revival)" : ""));

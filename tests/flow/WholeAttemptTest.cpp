@@ -524,6 +524,25 @@ TEST(WholeAttemptTest, BotReportsWrongTexts) {
     EXPECT_EQ(r.faults[1], "the text of GameSubtitle reads \"Rise, %PC%!\"");
 }
 
+// A caption that was right and turns wrong while the value it shows stands still is reported
+// as well: the bot passes a caption at once only while its text is the one it read rightly.
+TEST(WholeAttemptTest, BotReportsACaptionThatTurnsWrongWhileItsValueStands) {
+    BotOptions options;
+    options.maxFightSeconds = 30.0;
+    BotRun run(4, options);
+    const auto bot = run.BotBreaking(
+        [&run] {
+            if (run.app->engine().time() > 15.0)
+                if (GameObject* o = run.app->engine().Find("GemDisplay")) o->Get<Text>()->text = "7";
+        },
+        options);
+    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
+    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    ASSERT_EQ(r.faults.size(), 1u) << Describe(r);
+    EXPECT_EQ(r.faults[0], "the gem counter shows \"7\" instead of \"0\"");
+    EXPECT_EQ(run.session->stats.gems, 0);
+}
+
 // A dialog without a way out stops the attempt with a description instead of hanging.
 TEST(WholeAttemptTest, BotGivesUpOnADialogWithoutAWayOut) {
     BotOptions options;
