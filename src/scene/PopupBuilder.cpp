@@ -102,14 +102,15 @@ PopupDialog& BuildPopupDialog(GameObject& canvas, GameController* game, const It
         dlg.deltaLines.push_back(&line);
     }
 
-    // Price: icon and text, centred together.
+    // Price: icon and text, centred together by the dialog once it knows the price; one line
+    // ("Sell all for 9999.9K" shrinks rather than wraps).
     GameObject& price = MakeRow(content, "PopupPrice", 30);
-    RectTransform iconAt = RectTransform::Centered(26, 26, 0.5f, 0.5f, -70, 0);
-    MakeImage(price, "PopupPriceIcon", iconAt, art::kCoinIcon);
-    RectTransform textAt = RectTransform::Centered(140, 30, 0.5f, 0.5f, 18, 0);
+    MakeImage(price, "PopupPriceIcon", RectTransform::At(0, 2, 26, 26), art::kCoinIcon);
     TextStyle priceStyle = Body(18, HAlign::Left);
     priceStyle.bold = true;
-    MakeText(price, "PopupPriceText", textAt, "", priceStyle);
+    Text& priceText = MakeText(price, "PopupPriceText", RectTransform::At(32, 0, INNER_WIDTH - 32, 30), "", priceStyle);
+    priceText.wrap = false;
+    priceText.shrinkToFit = true;
     dlg.priceLine = &price;
     dlg.coinSprite = std::string(art::kCoinIcon);
     dlg.coinColor = palette::Coin;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
 #include "screens/ui/PopupDialog.h"
+#include "screens/ui/TextSize.h"
+#include "platform/TextMetrics.h"
 
 namespace bm {
 namespace {
@@ -448,6 +451,41 @@ TEST_F(PopupDialogTest, PriceImageAndTextTap) {
     app.RunFrames(1);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Text"}));
     EXPECT_TRUE(Open());
+}
+
+// A price line is one line, whatever its length and the text size: an item's value, the sum
+// of a Sell All and a gem price, at the usual size and with the larger-text option. The coin
+// sits left of the text, the two centred together in the panel.
+TEST_F(PopupDialogTest, PriceStaysOnOneLineBesideItsIcon) {
+    const TextMetrics& metrics = app.engine().textMetrics();
+    for (float factor : {1.0f, kLargerTextStep})
+        for (const char* price : {"120", "Value:  115K", "Sell all for 9999.9K", "Buy for 1800K"}) {
+            SCOPED_TRACE(std::string(price) + " at " + std::to_string(factor));
+            ApplyTextSize(dialog->gameObject(), factor);
+            PopupDialog& d = game->OpenMainPopup("Item");
+            d.SetPrice(price, false);
+            d.SetButton(1, "OK", nullptr, "");
+            app.RunFrames(1);
+            const GameObject& textObject = *app.engine().Find("PopupPriceText");
+            const Text& text = *textObject.Get<Text>();
+            const Rect box = textObject.ScaledCanvasRect();
+            const Rect icon = app.engine().Find("PopupPriceIcon")->ScaledCanvasRect();
+            const Rect panel = d.panel->ScaledCanvasRect();
+            // One line: it does not wrap, or it fits the box's width at its size.
+            const float drawnWidth = metrics.Measure(price, text.face, text.fontSize, text.bold).x;
+            EXPECT_TRUE(!text.wrap || drawnWidth <= box.w + 0.01f) << drawnWidth << " in " << box.w;
+            // Shown whole: at its size, or shrunk to fit when it may shrink.
+            EXPECT_TRUE(drawnWidth <= box.w + 0.01f || (text.shrinkToFit && 0.5f * drawnWidth <= box.w))
+                << drawnWidth << " in " << box.w;
+            EXPECT_GE(box.x, panel.x);
+            EXPECT_LE(box.Right(), panel.Right());
+            EXPECT_LE(icon.Right(), box.x + 0.01f);
+            EXPECT_GE(icon.x, panel.x);
+            // Centred together: the space left of the coin and right of the text's end match.
+            const float end = box.x + std::min(drawnWidth, box.w);
+            EXPECT_NEAR(icon.x - panel.x, panel.Right() - end, 2.0f);
+            game->CloseWindow();
+        }
 }
 
 TEST_F(PopupDialogTest, NoItemPictureWithoutTheSpriteLookup) {

@@ -160,9 +160,27 @@ void PopupDialog::SetPrice(const std::string& text, bool gems) {
         texts[0]->text = text;
         texts[0]->color = gems ? gemColor : coinColor;
     }
-    if (Image* icon = IconOf(*priceLine)) icon->sprite = gems ? gemSprite : coinSprite;
+    Image* icon = IconOf(*priceLine);
+    if (icon) icon->sprite = gems ? gemSprite : coinSprite;
+    if (!texts.empty()) PlacePrice(*texts[0], icon);
     Show(priceLine, true);
     Relayout();
+}
+
+void PopupDialog::PlacePrice(Text& price, Image* icon) {
+    constexpr float kGap = 6.0f;
+    // The line spans the panel inside its padding (the stack sets its rectangle).
+    Vec2 line{priceLine->rect.sizeDelta.x, priceLine->rect.sizeDelta.y};
+    if (panel && contentLayout)
+        line.x = panel->rect.sizeDelta.x - contentLayout->padLeft - contentLayout->padRight;
+    const Vec2 iconSize = icon ? icon->gameObject().rect.sizeDelta : Vec2{0.0f, 0.0f};
+    const float room = std::max(0.0f, line.x - iconSize.x - kGap);
+    const float width =
+        std::min(room, engine().textMetrics().Measure(price.Plain(), price.face, price.fontSize, price.bold).x);
+    const float left = 0.5f * (line.x - (iconSize.x + kGap + width));
+    if (icon) icon->gameObject().rect = RectTransform::At(left, 0.5f * (line.y - iconSize.y), iconSize.x, iconSize.y);
+    const float textLeft = left + iconSize.x + kGap;
+    price.gameObject().rect = RectTransform::At(textLeft, 0.0f, line.x - textLeft, line.y);
 }
 
 void PopupDialog::SetCheckbox(bool checked, const std::string& text, GameObject* obj,

@@ -57,7 +57,7 @@ public:
     GameObject* image = nullptr;
     // Element 0 is the leading line; every further element holds a label and a value text.
     std::vector<GameObject*> deltaLines;
-    // A line with one text element and one icon image.
+    // A line with one text element and one icon image, placed side by side by SetPrice.
     GameObject* priceLine = nullptr;
     std::string coinSprite;
     Color coinColor = colors::White;
@@ -115,6 +115,9 @@ public:
 
 private:
     void AddDeltaLine(std::string_view label, const std::string& value);
+    // The icon and the price side by side, centred together in their line; a price wider than
+    // the room beside the icon shrinks to stay on one line.
+    void PlacePrice(Text& price, Image* icon);
     // Closes the dialog's window through the game controller (only while it is the top
     // window); without a controller the dialog simply hides itself.
     void CloseSelf();
