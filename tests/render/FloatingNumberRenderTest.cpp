@@ -23,7 +23,8 @@ namespace {
 
 // Two numbers of one text landing on one spot (the coins of a kill, a tap's hits) are set apart
 // by the widths their texts have in the font they are drawn in: the picture shows two numbers
-// with clear space between their letters, not one long one ("+932+932").
+// with clear space between their letters, not one long one ("+932+932"). Two that meet in
+// flight one over the other are pushed apart with space between their lines.
 TEST(FloatingNumberRenderTest, NumbersLandingTogetherShowApartInTheirFont) {
     using TS = FloatingNumber::TextSize;
     MemoryLog log;
@@ -41,10 +42,13 @@ TEST(FloatingNumberRenderTest, NumbersLandingTogetherShowApartInTheirFont) {
     struct Case {
         const char* text;
         TS size;
+        bool meet = false;  // the second is moved just under the first after they land
     };
-    // A landing coin's value, a heal, a crit past ten thousand, an ordinary hit, a huge one.
+    // A landing coin's value, a heal, a crit past ten thousand, an ordinary hit, a huge one;
+    // a crit and a hit meeting in flight.
     const Case cases[] = {{"+932", TS::NORMAL}, {"+4471", TS::BIG}, {"-13.6K", TS::BIG},
-                          {"-2975", TS::NORMAL}, {"-1.35M", TS::VERY_BIG}};
+                          {"-2975", TS::NORMAL}, {"-1.35M", TS::VERY_BIG},
+                          {"-10.3K", TS::BIG, true}, {"-2775", TS::NORMAL, true}};
     constexpr float kY = 300.0f;  // canvas y where they land
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +63,11 @@ TEST(FloatingNumberRenderTest, NumbersLandingTogetherShowApartInTheirFont) {
             pair.push_back(fn);
         }
         app.RunFrames(1);
+        if (c.meet) {
+            // They met in flight, one just under the other: pushed apart, up and down.
+            pair[1]->gameObject().position = pair[0]->gameObject().position + Vec2{0.0f, -0.05f};
+            app.RunFrames(1);
+        }
         // Each number's ink drawn alone: the box of pixels that holds it (the picture is two
         // pixels a unit).
         auto inkBox = [&](FloatingNumber& hide) {
