@@ -137,11 +137,11 @@ std::string Packer::Pack(const RecordMap& state) const {
         plain += v;
     }
     const std::string digest = codecs::Md5(plain);
-    std::string block = digest;
-    block.reserve(DIGEST_SIZE + plain.size());
+    std::string block(DIGEST_SIZE + plain.size(), '\0');
+    std::copy(digest.begin(), digest.begin() + DIGEST_SIZE, block.begin());
     for (size_t i = 0; i < plain.size(); ++i)
-        block.push_back(static_cast<char>(static_cast<unsigned char>(plain[i]) +
-                                          static_cast<unsigned char>(digest[i % DIGEST_SIZE])));
+        block[DIGEST_SIZE + i] = static_cast<char>(static_cast<unsigned char>(plain[i]) +
+                                                   static_cast<unsigned char>(digest[i % DIGEST_SIZE]));
     // The key always has 8 bytes, so enciphering cannot fail.
     return codecs::Base64Encode(*codecs::DesEncrypt(key_, block));
 }
