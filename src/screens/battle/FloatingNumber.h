@@ -74,7 +74,7 @@ public:
     static constexpr float SPREAD_GAP = 0.05f;
     // Two numbers give way only when their texts cover more of each other than this share of
     // the smaller's half width and half height; the fade of the one giving way (seconds).
-    static constexpr float GIVE_WAY_SLACK = 0.1f;
+    static constexpr float GIVE_WAY_SLACK = 0.02f;
     static constexpr float GIVE_WAY_FADE = 0.2f;
 
     // The toasts whose band stays clear while they show.
