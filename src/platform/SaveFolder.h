@@ -31,6 +31,9 @@ public:
     // a file dropped on the window, and a picker that is cancelled sends nothing.
     virtual bool CanPick() const { return false; }
     virtual void Pick() {}
+    // True where the player can drop a file on the window: the desktop's, or a page with a
+    // pointer that hovers (a mouse); on a phone's page nothing can be dragged there.
+    virtual bool CanDrop() const { return true; }
 };
 
 }  // namespace bm

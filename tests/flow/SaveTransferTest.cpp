@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,11 +94,39 @@ public:
     bool Downloads() const override { return true; }
     bool CanPick() const override { return true; }
     void Pick() override { ++picks; }
+    bool CanDrop() const override { return mouse; }
 
     std::map<std::string, std::string> downloads;
     std::map<std::string, std::string> picked;
     int picks = 0;
     bool refuse = false;
+    // A page with a mouse, which can drag a file onto it; false plays a phone's.
+    bool mouse = true;
+};
+
+// A browser's clipboard: a text put there is written in the background, and the browser's
+// answer (it may still refuse the text) comes in a later frame, when the test gives it.
+class LaterClipboard : public Clipboard {
+public:
+    bool SetText(std::string_view t) override { return WriteText(t, nullptr); }
+    bool WriteText(std::string_view t, Written written) override {
+        text = std::string(t);
+        writing.push_back(std::move(written));
+        return true;
+    }
+    void RequestText(TextReady ready) override {
+        if (ready) ready(text);
+    }
+    // The browser's answer to the oldest write.
+    void Answer(bool copied) {
+        ASSERT_FALSE(writing.empty());
+        Written written = std::move(writing.front());
+        writing.pop_front();
+        if (written) written(copied);
+    }
+
+    std::string text;
+    std::deque<Written> writing;
 };
 
 class SaveTransferTest : public ::testing::Test {
@@ -203,6 +232,8 @@ protected:
     }
 
     test::TempDir dir{"bm-transfer"};
+    // Outlives the game, which may be given it.
+    LaterClipboard laterClipboard;
     std::unique_ptr<Session> session;
     std::unique_ptr<headless::HeadlessApp> app;
 };
@@ -231,9 +262,11 @@ TEST_F(SaveTransferTest, ExportPutsTheWholeSaveOnTheClipboardAndInAFileThatImpor
     Press("PopupButton1");
     EXPECT_EQ(Top(), static_cast<Window*>(scene().settings));
 
-    // The newest file is offered on the way in, and is the same save.
+    // The newest file is offered on the way in, and is the same save; a file can be dropped on
+    // the desktop's window too.
     Press("ImportSaveButton");
     EXPECT_NE(Dialog().find(name), std::string::npos) << Dialog();
+    EXPECT_NE(Dialog().find("You can also drop a save file on the window."), std::string::npos) << Dialog();
     Press("PopupButton1");  // File: the newest export
     EXPECT_NE(Dialog().find("Your save: Warrior rank\u00A012; 4242\u00A0gems\nThe imported save: Warrior rank\u00A012; 4242\u00A0gems"),
               std::string::npos)
@@ -266,6 +299,14 @@ TEST_F(SaveTransferTest, InABrowserExportDownloadsAFileAndFileImportsTheOneThePl
     EXPECT_EQ(Dialog(), "Save not exported: The clipboard cannot be used, and the file could not be downloaded: the "
                         "browser refused the download.");
     Press("PopupButton1");
+
+    // Dropping a file is offered where the page has a mouse, and not on a phone.
+    for (const bool mouse : {false, true}) {
+        files->mouse = mouse;
+        Press("ImportSaveButton");
+        EXPECT_EQ(Dialog().find("drop a save file") != std::string::npos, mouse) << Dialog();
+        Press("PopupButton0");  // Cancel
+    }
 
     // File opens the picker and nothing else: a picker that is cancelled sends nothing, and
     // everything stays as it was.
@@ -312,6 +353,43 @@ TEST_F(SaveTransferTest, InABrowserExportDownloadsAFileAndFileImportsTheOneThePl
     EXPECT_EQ(app->TextOf("PopupTitle"), "Save imported");
     EXPECT_EQ(session->stats.gems, 321);
     EXPECT_EQ(session->state.playerClass, PC::ROGUE);
+}
+
+TEST_F(SaveTransferTest, InABrowserTheExportSaysCopiedOnlyOnceTheClipboardTookTheSave) {
+    auto* files = new PickingFolder;  // the session owns it
+    Launch(nullptr, files);
+    app->engine().SetClipboard(&laterClipboard);
+    OpenSettings();
+    const struct {
+        bool copied;
+        bool downloaded;
+        std::string said;
+    } answers[] = {
+        {true, true, "Save exported: Your whole save was copied to the clipboard and downloaded as the file\n"},
+        {false, true, "Save exported: The clipboard refused the save. Your whole save was downloaded as the file\n"},
+        {true, false, "Save exported: Your whole save was copied to the clipboard.\nIt could not be downloaded as a file: the "
+                      "browser refused the download."},
+        {false, false, "Save not exported: The clipboard refused the save, and the file could not be downloaded: the browser "
+                       "refused the download."},
+    };
+    for (const auto& answer : answers) {
+        files->downloads.clear();
+        files->refuse = !answer.downloaded;
+        Press("ExportSaveButton");
+        // The file goes to the downloads inside the tap, whatever the clipboard will answer;
+        // until it answers nothing is said.
+        ASSERT_EQ(files->downloads.size(), answer.downloaded ? 1u : 0u);
+        app->RunFrames(5);
+        EXPECT_EQ(Dialog(), "(no dialog)");
+        EXPECT_EQ(laterClipboard.text, ExportSave(*session));
+        laterClipboard.Answer(answer.copied);
+        app->RunFrames(2);
+        const std::string name = answer.downloaded ? files->downloads.begin()->first : std::string();
+        EXPECT_EQ(Dialog(), answer.said + name);
+        EXPECT_EQ(DialogOverflow(), 0.0f) << Dialog();
+        Press("PopupButton1");
+        EXPECT_EQ(Top(), static_cast<Window*>(scene().settings)) << Dialog();
+    }
 }
 
 TEST_F(SaveTransferTest, AFileThatCannotBeReadYetIsNotExportedAsTheSave) {

@@ -2,7 +2,8 @@
 // sizes: the main menu appears, a Campaign fight starts, taps hit the monster and the coin
 // counter rises, a reload resumes the fight, the records in the page's storage unpack with the
 // desktop codecs; the back key, a page that does not scroll or zoom, a refusing store, the
-// whole save through the clipboard and as a downloaded file taken back through the picker, the
+// whole save through the clipboard (and one that refuses it) and as a downloaded file taken back
+// through the picker, the drop offer on a desktop page and not on a phone's, the
 // offline start; and the timings of the page against a bare canvas page. Screenshots of every
 // step go to the output folder.
 //
@@ -606,6 +607,60 @@ await test('Export downloads the save as a file, and Import, File takes it back 
   const errors = log.filter((l) => /error|abort/i.test(l));
   expect(errors.length === 0, errors.join(' | '));
   await context.close();
+});
+
+await test('a clipboard that refuses the write is not called a copy: the message says so, and the file is downloaded', async () => {
+  const { context, page, log } = await phone(360, 640);
+  // The browser takes the write and refuses it a moment later (no permission, the page not
+  // focused).
+  await context.addInitScript(() => {
+    navigator.clipboard.writeText = () =>
+      new Promise((resolve, reject) => setTimeout(() => reject(new DOMException('Write permission denied.', 'NotAllowedError')), 200));
+  });
+  await page.goto(`${base}/?seed=4&nosw`);
+  await waitShown(page, 'MainMenu');
+  await tap(page, 'SettingsButton');
+  await openSaveBox(page);
+  const downloading = page.waitForEvent('download', { timeout: 10000 });
+  await tap(page, 'ExportSaveButton');
+  const name = (await downloading).suggestedFilename();
+  const [title, desc] = await nextDialog(page, '', 'the export message');
+  expect(title === 'Save exported' && desc.startsWith('The clipboard refused the save. Your whole save was downloaded as the file') &&
+         desc.includes(name), `the export says "${title}: ${desc}"`);
+  expect(log.some((l) => /Cannot put the text on the clipboard: NotAllowedError/.test(l)), 'the refusal is not in the log');
+  await shot(page, 'save-clipboard-refused.png');
+  await context.close();
+});
+
+await test('Import offers to drop a save file on a desktop browser\'s page, and not on a phone\'s', async () => {
+  const devices = [
+    { what: 'a phone', options: { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 }, drops: false },
+    { what: 'a desktop', options: { viewport: { width: 1280, height: 800 } }, drops: true },
+  ];
+  for (const device of devices) {
+    const context = await browser.newContext(device.options);
+    const page = await context.newPage();
+    const press = async (name) => {
+      const r = await bm(page, 'rectOf', name);
+      expect(r, `no ${name} on the page`);
+      if (device.options.hasTouch) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+      else await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+    };
+    await page.goto(`${base}/?seed=5&nosw`);
+    await waitShown(page, 'MainMenu');
+    await press('SettingsButton');
+    await waitShown(page, 'SettingsPanel');
+    const panel = await bm(page, 'rectOf', 'SettingsPanel');
+    await page.mouse.move(panel.x + panel.w / 2, panel.y + panel.h / 2);
+    for (let i = 0; i < 20; ++i) await page.mouse.wheel(0, 120);
+    await page.waitForTimeout(300);
+    await press('ImportSaveButton');
+    const [title, desc] = await nextDialog(page, '', 'the import question');
+    expect(title === 'Import a save', `Import gave "${title}: ${desc}"`);
+    expect(/drop a save file/.test(desc) === device.drops, `on ${device.what} the import says "${desc}"`);
+    await shot(page, `save-import-question-${device.drops ? 'desktop' : 'phone'}.png`);
+    await context.close();
+  }
 });
 
 // ---- home screen and offline start --------------------------------------------------------

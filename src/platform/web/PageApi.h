@@ -38,10 +38,13 @@ char* bmw_store_entry(int index, int what);
 int bmw_store_set(const char* name, const char* value);
 int bmw_store_remove(const char* name);
 char* bmw_random_hex();
-// The clipboard: write starts a write (0: the page has no clipboard); read starts a read (0: it
-// cannot); state is 0 while the read is under way, 1 with a text, 2 when it failed; take hands
-// the text over (malloc'd, or null) and ends the read.
+// The clipboard: write starts a write (0: the page has no clipboard); written tells how the
+// oldest write not yet told ends: 0 while it is under way, 1 written, 2 refused (told once,
+// then the next one; 2 as well when there is none); read starts a read (0: it cannot); state
+// is 0 while the read is under way, 1 with a text, 2 when it failed; take hands the text over
+// (malloc'd, or null) and ends the read.
 int bmw_clipboard_write(const char* text);
+int bmw_clipboard_written();
 int bmw_clipboard_read();
 int bmw_clipboard_state();
 char* bmw_clipboard_take();
@@ -50,12 +53,15 @@ char* bmw_clipboard_take();
 // picker. A file the player chose or dropped on the canvas is held under its name (only the
 // latest): arrived hands over the name of one that came (malloc'd, or null when none came);
 // size is a held file's length in bytes (-1: none by that name); copy writes its bytes into out
-// and returns how many (-1 when they were not read: too long, or the read failed).
+// and returns how many (-1 when they were not read: too long, or the read failed); droppable
+// is 1 where the player's pointer can drag a file onto the page (one that hovers and points
+// finely: a mouse or a touchpad, not a finger).
 int bmw_file_download(const char* name, const char* bytes, int length);
 void bmw_file_limit(double bytes);
 void bmw_file_pick();
 char* bmw_file_arrived();
 double bmw_file_size(const char* name);
 int bmw_file_copy(const char* name, char* out, int length);
+int bmw_file_droppable();
 void bmw_closed();
 }

@@ -8,7 +8,11 @@
 
 namespace bm::web {
 
-bool WebClipboard::SetText(std::string_view text) { return bmw_clipboard_write(std::string(text).c_str()) != 0; }
+bool WebClipboard::WriteText(std::string_view text, Written written) {
+    if (!bmw_clipboard_write(std::string(text).c_str())) return false;
+    writing_.push_back(std::move(written));
+    return true;
+}
 
 void WebClipboard::RequestText(TextReady ready) {
     if (!bmw_clipboard_read()) {
@@ -19,6 +23,13 @@ void WebClipboard::RequestText(TextReady ready) {
 }
 
 void WebClipboard::Poll() {
+    while (!writing_.empty()) {
+        const int state = bmw_clipboard_written();
+        if (state == 0) break;  // still being written
+        Written written = std::move(writing_.front());
+        writing_.pop_front();
+        if (written) written(state == 1);
+    }
     while (!waiting_.empty()) {
         const int state = bmw_clipboard_state();
         if (state == 0) return;  // not answered yet

@@ -1,6 +1,6 @@
 // The page's clipboard (navigator.clipboard), which answers asynchronously: a text put there is
-// written in the background, and a text asked for arrives in a later frame (Poll hands it
-// over). Where the page has no clipboard (a page not served securely) nothing is put there
+// written in the background and the browser may still refuse it (no permission, the page not
+// focused), and a text asked for arrives in a later frame; Poll hands both answers over. Where the page has no clipboard (a page not served securely) nothing is put there
 // and nothing is read, and the game says so.
 #pragma once
 
@@ -12,13 +12,17 @@ namespace bm::web {
 
 class WebClipboard : public Clipboard {
 public:
-    bool SetText(std::string_view text) override;
+    // Starts the write; true when the page has a clipboard to write to.
+    bool SetText(std::string_view text) override { return WriteText(text, nullptr); }
+    bool WriteText(std::string_view text, Written written) override;
     void RequestText(TextReady ready) override;
-    // Once a frame, before the engine's step: hands an answer that has come to its asker.
+    // Once a frame, before the engine's step: hands the answers that have come to their askers.
     void Poll();
 
 private:
-    // Askers in the order they asked; the page answers them in that order.
+    // Writers and askers in the order they wrote and asked; the page answers each kind in that
+    // order.
+    std::deque<Written> writing_;
     std::deque<TextReady> waiting_;
 };
 

@@ -17,6 +17,8 @@ std::optional<std::string> WebFiles::Write(const std::string& name, std::string_
     return name;
 }
 
+bool WebFiles::CanDrop() const { return bmw_file_droppable() != 0; }
+
 std::optional<std::string> WebFiles::Read(const std::string& name, size_t maxBytes, std::string* why) const {
     auto failed = [why](const std::string& reason) -> std::optional<std::string> {
         if (why) *why = reason;

@@ -24,6 +24,8 @@ public:
     bool Downloads() const override { return true; }
     bool CanPick() const override { return true; }
     void Pick() override;
+    // Asked of the page each time: a tablet may have a mouse plugged in meanwhile.
+    bool CanDrop() const override;
 };
 
 // A name the page handed over since the last call (a file chosen or dropped), or none.

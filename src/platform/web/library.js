@@ -702,16 +702,39 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(s);
   },
 
-  // The clipboard, which answers asynchronously; a read's answer waits in BMW.clipRead.
+  // The clipboard, which answers asynchronously; the answers wait in BMW.clipWrites and
+  // BMW.clipReads, oldest first.
   bmw_clipboard_write__deps: ['$BMW'],
   bmw_clipboard_write: function (text) {
     var c = navigator.clipboard;
     if (!c || !c.writeText) return 0;
-    var t = UTF8ToString(text);
-    c.writeText(t).catch(function (e) {
+    var write = { state: 0 };
+    BMW.clipWrites = BMW.clipWrites || [];
+    BMW.clipWrites.push(write);
+    var ended = function (state) {
+      write.state = state;
+      BMW.loaded = true;
+    };
+    var refused = function (e) {
       console.log('Cannot put the text on the clipboard: ' + e);
-    });
+      ended(2);
+    };
+    try {
+      Promise.resolve(c.writeText(UTF8ToString(text))).then(function () {
+        ended(1);
+      }, refused);
+    } catch (e) {
+      refused(e);
+    }
     return 1;
+  },
+  bmw_clipboard_written__deps: ['$BMW'],
+  bmw_clipboard_written: function () {
+    var writes = BMW.clipWrites || [];
+    if (!writes.length) return 2;
+    var state = writes[0].state;
+    if (state) writes.shift();
+    return state;
   },
   bmw_clipboard_read__deps: ['$BMW'],
   bmw_clipboard_read: function () {
@@ -813,6 +836,9 @@ mergeInto(LibraryManager.library, {
     if (!f || f.name !== UTF8ToString(name) || !f.bytes || f.bytes.length > length) return -1;
     HEAPU8.set(f.bytes, out);
     return f.bytes.length;
+  },
+  bmw_file_droppable: function () {
+    return window.matchMedia && window.matchMedia('(hover: hover) and (pointer: fine)').matches ? 1 : 0;
   },
 
   // The page's own notice when the game closes (the Quit button).

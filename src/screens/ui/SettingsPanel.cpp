@@ -1,6 +1,7 @@
 #include "screens/ui/SettingsPanel.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -172,21 +173,41 @@ void SettingsPanel::ExportSaveText() {
         return;
     }
     const std::string text = ExportSave(session);
-    const bool copied = engine().clipboard().SetText(text);
-    std::optional<std::string> file;
-    std::string why;
+    // The clipboard may answer in a later frame (a browser, which can still refuse the text
+    // then): the message waits for its answer. The file is written meanwhile, inside the tap.
+    auto exported = std::make_shared<Exported>();
+    const bool usable = engine().clipboard().WriteText(text, [panel = Ref<SettingsPanel>(this), exported](bool copied) {
+        exported->clipboard = copied ? Exported::Clipboard::Copied : Exported::Clipboard::Refused;
+        if (panel && exported->fileDone) panel->TellExported(*exported);
+    });
+    if (!usable) exported->clipboard = Exported::Clipboard::Unusable;
     SaveFolder* folder = session.exports();
     if (folder) {
-        file = folder->Write(ExportFileName(session.clock()), text, &why);
-        if (!file) session.log().Write("Save export: " + why);
+        exported->file = folder->Write(ExportFileName(session.clock()), text, &exported->why);
+        if (!exported->file) session.log().Write("Save export: " + exported->why);
     }
     // A browser hands the file to the player's downloads; the desktop writes it in its folder.
-    const bool downloads = folder && folder->Downloads();
+    exported->downloads = folder && folder->Downloads();
+    exported->fileDone = true;
+    if (exported->clipboard != Exported::Clipboard::Waiting) TellExported(*exported);
+}
+
+void SettingsPanel::TellExported(const Exported& exported) {
+    using C = Exported::Clipboard;
+    const std::optional<std::string>& file = exported.file;
+    const std::string& why = exported.why;
+    const bool downloads = exported.downloads;
+    const bool copied = exported.clipboard == C::Copied;
+    // A clipboard the system will not let the game use, or one that took the text and then
+    // refused it (a browser).
+    const std::string notCopied = exported.clipboard == C::Refused ? "The clipboard refused the save" : "The clipboard cannot be used";
     const std::string failed = downloads ? "downloaded as a file" : "written to a file";
     const std::string written = downloads ? "downloaded as the file\n" : "written to the file\n";
     if (!copied && !file) {
-        ShowMessage("Save not exported", why.empty() ? "The clipboard cannot be used here, so the save was not exported."
-                                                     : "The clipboard cannot be used, and the file could not be " +
+        const std::string nowhere = exported.clipboard == C::Refused ? notCopied + ", so it was not exported."
+                                                                     : notCopied + " here, so the save was not exported.";
+        ShowMessage("Save not exported", why.empty() ? nowhere
+                                                     : notCopied + ", and the file could not be " +
                                                            std::string(downloads ? "downloaded" : "written") + ": " + why + ".");
         return;
     }
@@ -197,7 +218,7 @@ void SettingsPanel::ExportSaveText() {
         message = "Your whole save was copied to the clipboard." +
                   (why.empty() ? std::string() : "\nIt could not be " + failed + ": " + why + ".");
     else
-        message = "The clipboard cannot be used. Your whole save was " + written + BreakPath(*file, kPathWidth);
+        message = notCopied + ". Your whole save was " + written + BreakPath(*file, kPathWidth);
     ShowMessage("Save exported", message);
 }
 
@@ -215,7 +236,7 @@ void SettingsPanel::OpenImport() {
         const size_t slash = newest->find_last_of('/');
         text += "\nFile takes the newest exported file, " + newest->substr(slash == std::string::npos ? 0 : slash + 1) + ".";
     }
-    if (folder) text += "\nYou can also drop a save file on the window.";
+    if (folder && folder->CanDrop()) text += "\nYou can also drop a save file on the window.";
     popup.SetDescription(text);
     popup.SetButton(0, "Cancel", nullptr, "");
     if (picks)

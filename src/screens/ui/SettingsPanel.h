@@ -75,6 +75,18 @@ public:
     void ConfirmedImport();
 
 private:
+    // What an export did: the clipboard's answer (it may come after the file is written) and
+    // the file.
+    struct Exported {
+        enum class Clipboard { Waiting, Copied, Refused, Unusable };
+        Clipboard clipboard = Clipboard::Waiting;
+        std::optional<std::string> file;
+        std::string why;
+        bool downloads = false;
+        bool fileDone = false;
+    };
+    // The export's message, once both are known.
+    void TellExported(const Exported& exported);
     void ShowMessage(const std::string& title, const std::string& text);
     // The newest exported file, if the device keeps files.
     std::optional<std::string> NewestExport() const;
