@@ -167,7 +167,8 @@ Toaster& BuildToaster(GameObject& parent, std::string name, Rect at, GameControl
     group.interactable = false;
     group.blocksRaycasts = false;
     // A dark band of its own, so the toast reads over whatever the fight shows behind it.
-    Image& band = MakeImage(o, o.name() + "Band", RectTransform::Fill(), "", Color::Hex(0x11131F, 200));
+    auto& toaster = o.Add<Toaster>();
+    Image& band = MakeImage(o, o.name() + "Band", RectTransform::Fill(), "", toaster.darkBand);
     band.cornerRadius = 10.0f;
     band.raycastTarget = false;
     TextStyle style = Title(26);
@@ -175,9 +176,9 @@ Toaster& BuildToaster(GameObject& parent, std::string name, Rect at, GameControl
     style.outline = true;
     Text& text = MakeText(o, o.name() + "Text", RectTransform::Fill(4, 0, 4, 0), "", style);
     text.shrinkToFit = true;
-    auto& toaster = o.Add<Toaster>();
     toaster.canvasGroup = &group;
     toaster.textItem = &text;
+    toaster.band = &band;
     toaster.game = game;
     return toaster;
 }

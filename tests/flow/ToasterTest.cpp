@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 #include "scene/PopupBuilder.h"
+#include "screens/battle/EnemyController.h"
 #include "screens/ui/Toaster.h"
 
 namespace bm {
@@ -179,6 +181,41 @@ TEST(ToasterWithoutGame, NeverPauses) {
     EXPECT_LE(t.timeRemaining(), 0.0f);
     // The banner never takes a press meant for the fight area below it.
     EXPECT_EQ(app.engine().HitTest(Vec2{180, 20}), nullptr);
+}
+
+// The relative luminance of a colour and the contrast of two, as the web's accessibility rules
+// define them; a colour with its alpha laid over another.
+double Luminance(Color c) {
+    auto channel = [](uint8_t v) {
+        const double x = double(v) / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double Contrast(Color a, Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+Color Over(Color top, Color under) {
+    const float k = float(top.a) / 255.0f;
+    auto mix = [k](uint8_t t, uint8_t u) { return uint8_t(float(t) * k + float(u) * (1.0f - k) + 0.5f); };
+    return Color{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+// Whatever colour a toast is given (the monster's "Enemy Frozen" in dark blue, "Enemy Stunned"
+// in dark brown, the usual light text), its band sets it off at 3:1 at least, over a dark or a
+// light fight behind it.
+TEST_F(ToasterTest, EveryToastColourReadsOnItsBand) {
+    const Image& band = *app.engine().Find("WaveToasterBand")->Get<Image>();
+    const Color colours[] = {toaster->textItem->color, EnemyController::freezeColor, EnemyController::slamColor,
+                             colors::White};
+    for (Color c : colours) {
+        SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b));
+        toaster->SetColor(c);
+        EXPECT_EQ(toaster->textItem->color, c);
+        for (Color behind : {colors::Black, colors::White, Color::Hex(0x808080)})
+            EXPECT_GE(Contrast(c, Over(band.color, behind)), 3.0) << "behind " << int(behind.r);
+    }
 }
 
 }  // namespace

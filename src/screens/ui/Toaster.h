@@ -21,6 +21,11 @@ public:
     // Layout, supplied by the scene.
     CanvasGroup* canvasGroup = nullptr;
     Text* textItem = nullptr;
+    // The band behind the text: dark for light texts, light for dark ones (a dark blue
+    // "Enemy Frozen" cannot be read on the dark band).
+    Image* band = nullptr;
+    Color darkBand = Color::Hex(0x11131F, 200);
+    Color lightBand = Color::Hex(0xF2EEDF, 200);
     // Whole seconds one toast is shown.
     int showTime = 3;
     // Asked whether the fight is paused; without one the toaster never pauses.
@@ -30,7 +35,7 @@ public:
     void MakeToast(const std::string& text);
     // Hides the toast on show at once and drops every waiting one.
     void ResetToast();
-    // Colours the text of this and every following toast.
+    // Colours the text of this and every following toast, on the band that sets it off better.
     void SetColor(Color color);
 
     const std::deque<std::string>& pending() const { return pending_; }
