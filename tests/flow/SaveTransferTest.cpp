@@ -390,6 +390,14 @@ TEST_F(SaveTransferTest, InABrowserTheExportSaysCopiedOnlyOnceTheClipboardTookTh
         Press("PopupButton1");
         EXPECT_EQ(Top(), static_cast<Window*>(scene().settings)) << Dialog();
     }
+
+    // An answer that comes once the screen that asked is gone (the game started again) is let go.
+    files->refuse = false;
+    Press("ExportSaveButton");
+    Launch(nullptr, new PickingFolder);
+    laterClipboard.Answer(true);
+    app->RunFrames(2);
+    EXPECT_EQ(Dialog(), "(no dialog)");
 }
 
 TEST_F(SaveTransferTest, AFileThatCannotBeReadYetIsNotExportedAsTheSave) {
