@@ -1,5 +1,8 @@
 #include "platform/Math.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bm {
 
 namespace {
@@ -9,7 +12,20 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+float RelativeLuminance(Color c) {
+    const auto channel = [](uint8_t v) {
+        const float x = float(v) / 255.0f;
+        return x <= 0.03928f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
 }  // namespace
+
+float ContrastRatio(Color a, Color b) {
+    const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 std::optional<Color> Color::Parse(std::string_view text) {
     if (text.size() != 7 && text.size() != 9) return std::nullopt;

@@ -58,6 +58,11 @@ struct Color {
     }
 };
 
+// How far apart two colours read, as the web's accessibility rules measure it: the ratio of
+// their relative luminances (each plus 0.05), from 1 (the same) to 21 (black on white). Alpha
+// is not looked at.
+float ContrastRatio(Color a, Color b);
+
 namespace colors {
 inline constexpr Color White = Color::Hex(0xFFFFFF);
 inline constexpr Color Black = Color::Hex(0x000000);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -183,19 +182,7 @@ TEST(ToasterWithoutGame, NeverPauses) {
     EXPECT_EQ(app.engine().HitTest(Vec2{180, 20}), nullptr);
 }
 
-// The relative luminance of a colour and the contrast of two, as the web's accessibility rules
-// define them; a colour with its alpha laid over another.
-double Luminance(Color c) {
-    auto channel = [](uint8_t v) {
-        const double x = double(v) / 255.0;
-        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-double Contrast(Color a, Color b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// A colour with its alpha laid over another.
 Color Over(Color top, Color under) {
     const float k = float(top.a) / 255.0f;
     auto mix = [k](uint8_t t, uint8_t u) { return uint8_t(float(t) * k + float(u) * (1.0f - k) + 0.5f); };
@@ -214,7 +201,7 @@ TEST_F(ToasterTest, EveryToastColourReadsOnItsBand) {
         toaster->SetColor(c);
         EXPECT_EQ(toaster->textItem->color, c);
         for (Color behind : {colors::Black, colors::White, Color::Hex(0x808080)})
-            EXPECT_GE(Contrast(c, Over(band.color, behind)), 3.0) << "behind " << int(behind.r);
+            EXPECT_GE(ContrastRatio(c, Over(band.color, behind)), 3.0f) << "behind " << int(behind.r);
     }
 }
 

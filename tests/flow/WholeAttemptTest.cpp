@@ -250,6 +250,23 @@ std::string Describe(const AttemptReport& r) {
     return s;
 }
 
+// A 30-second Campaign attempt of a Warrior whose game `breakIt` damages after every frame:
+// the bot reports what it sees and still plays the attempt to its end.
+struct BrokenAttempt {
+    BotOptions options = [] {
+        BotOptions o;
+        o.maxFightSeconds = 30.0;
+        return o;
+    }();
+    BotRun run{4, options};
+    AttemptReport Play(const std::function<void(BotRun&)>& breakIt) {
+        const auto bot = run.BotBreaking([this, breakIt] { breakIt(run); }, options);
+        AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
+        EXPECT_TRUE(r.failure.empty()) << r.failure;
+        return r;
+    }
+};
+
 TEST(WholeAttemptTest, BotPlaysAttemptsOfTwoClassesToTheScoreScreenAndBack) {
     BotOptions options;
     options.maxFightSeconds = 600.0;
@@ -488,16 +505,9 @@ TEST(WholeAttemptTest, BotRestartsOnTheCompletedModeAndPaysTheLastBossOnce) {
 
 // A bar that loses its buttons in a running fight is reported.
 TEST(WholeAttemptTest, BotReportsAFightWithoutItsAbilityBar) {
-    BotOptions options;
-    options.maxFightSeconds = 30.0;
-    BotRun run(4, options);
-    const auto bot = run.BotBreaking(
-        [&run] {
-            if (run.app->engine().time() > 15.0) run.scene->ability()->StopAbilities();
-        },
-        options);
-    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
-    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    const AttemptReport r = BrokenAttempt{}.Play([](BotRun& run) {
+        if (run.app->engine().time() > 15.0) run.scene->ability()->StopAbilities();
+    });
     ASSERT_EQ(r.faults.size(), 1u) << Describe(r);
     EXPECT_EQ(r.faults[0].rfind("the ability bar shows 0 buttons instead of 1", 0), 0u) << r.faults[0];
 }
@@ -505,19 +515,12 @@ TEST(WholeAttemptTest, BotReportsAFightWithoutItsAbilityBar) {
 // A counter that stops following the state and a placeholder left in a text are reported; the
 // attempt still runs to its end.
 TEST(WholeAttemptTest, BotReportsWrongTexts) {
-    BotOptions options;
-    options.maxFightSeconds = 30.0;
-    BotRun run(4, options);
-    const auto bot = run.BotBreaking(
-        [&run] {
-            // A broken display: the coin counter is stuck at zero, and the main menu has a
-            // placeholder nobody filled.
-            if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
-            run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
-        },
-        options);
-    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
-    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    const AttemptReport r = BrokenAttempt{}.Play([](BotRun& run) {
+        // A broken display: the coin counter is stuck at zero, and the main menu has a
+        // placeholder nobody filled.
+        if (GameObject* o = run.app->engine().Find("CoinDisplay")) o->Get<Text>()->text = "0";
+        run.app->engine().Find("GameSubtitle")->Get<Text>()->text = "Rise, <color=#009900>%PC%</color>!";
+    });
     EXPECT_TRUE(r.backToMenu);
     ASSERT_EQ(r.faults.size(), 2u);
     EXPECT_EQ(r.faults[0].rfind("the coin counter shows \"0\" instead of \"", 0), 0u) << r.faults[0];
@@ -527,20 +530,14 @@ TEST(WholeAttemptTest, BotReportsWrongTexts) {
 // A caption that was right and turns wrong while the value it shows stands still is reported
 // as well: the bot passes a caption at once only while its text is the one it read rightly.
 TEST(WholeAttemptTest, BotReportsACaptionThatTurnsWrongWhileItsValueStands) {
-    BotOptions options;
-    options.maxFightSeconds = 30.0;
-    BotRun run(4, options);
-    const auto bot = run.BotBreaking(
-        [&run] {
-            if (run.app->engine().time() > 15.0)
-                if (GameObject* o = run.app->engine().Find("GemDisplay")) o->Get<Text>()->text = "7";
-        },
-        options);
-    const AttemptReport r = bot->PlayAttempt(PC::WARRIOR, GM::STORY);
-    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    BrokenAttempt attempt;
+    const AttemptReport r = attempt.Play([](BotRun& run) {
+        if (run.app->engine().time() > 15.0)
+            if (GameObject* o = run.app->engine().Find("GemDisplay")) o->Get<Text>()->text = "7";
+    });
     ASSERT_EQ(r.faults.size(), 1u) << Describe(r);
     EXPECT_EQ(r.faults[0], "the gem counter shows \"7\" instead of \"0\"");
-    EXPECT_EQ(run.session->stats.gems, 0);
+    EXPECT_EQ(attempt.run.session->stats.gems, 0);
 }
 
 // A dialog without a way out stops the attempt with a description instead of hanging.

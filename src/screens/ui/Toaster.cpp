@@ -1,6 +1,5 @@
 #include "screens/ui/Toaster.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "screens/ui/GameFlow.h"
@@ -18,26 +17,9 @@ void Toaster::ResetToast() {
     pending_.clear();
 }
 
-namespace {
-
-// How bright a colour looks (0 black .. 1 white), and how far apart two are (1 .. 21).
-float Luminance(Color c) {
-    const auto channel = [](uint8_t v) {
-        const float x = float(v) / 255.0f;
-        return x <= 0.03928f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
-    };
-    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
-}
-float Contrast(Color a, Color b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
-}  // namespace
-
 void Toaster::SetColor(Color color) {
     if (textItem) textItem->color = color;
-    if (band) band->color = Contrast(color, lightBand) > Contrast(color, darkBand) ? lightBand : darkBand;
+    if (band) band->color = ContrastRatio(color, lightBand) > ContrastRatio(color, darkBand) ? lightBand : darkBand;
 }
 
 void Toaster::SetAlpha(float a) {
