@@ -1,7 +1,8 @@
 // The page's clipboard (navigator.clipboard), which answers asynchronously: a text put there is
 // written in the background and the browser may still refuse it (no permission, the page not
-// focused), and a text asked for arrives in a later frame; Poll hands both answers over. Where the page has no clipboard (a page not served securely) nothing is put there
-// and nothing is read, and the game says so.
+// focused), and a text asked for arrives in a later frame; Poll hands both answers over. Where
+// the page has no clipboard (a page not served securely) nothing is put there and nothing is
+// read, and the game says so.
 #pragma once
 
 #include <deque>
