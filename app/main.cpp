@@ -228,8 +228,9 @@ int main(int argc, char** argv) {
     // A screenshot needs no screen.
     if (options.screenshot && noDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
+    const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : bm::DefaultDataDir();
     bm::DesktopSessionOptions sessionOptions;
-    if (options.dataDir) sessionOptions.dataDir = *options.dataDir;
+    sessionOptions.dataDir = dataDir;
     sessionOptions.seed = options.seed;
     std::unique_ptr<bm::Session> session;
     try {
@@ -238,10 +239,9 @@ int main(int argc, char** argv) {
         // A player who starts the game again wants the game: the running copy shows its window
         // and this one ends. Only where it does not answer is the player told in words.
         const bool playing = !options.exportSave && !options.importSave && !options.screenshot;
-        const std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : bm::DefaultDataDir();
-        if (playing && bm::AskRunningCopyToShow(dir, std::chrono::milliseconds(1500))) {
+        if (playing && bm::AskRunningCopyToShow(dataDir, std::chrono::milliseconds(1500))) {
             std::fprintf(stderr, "brawlmora: Brawlmora is already running on the saved game in %s; its window is brought to the front\n",
-                         dir.string().c_str());
+                         dataDir.string().c_str());
             return bm::DataFolderInUse::EXIT_CODE;
         }
         std::fprintf(stderr, "brawlmora: %s\n", e.what());
@@ -291,7 +291,6 @@ int main(int argc, char** argv) {
     window.icon = std::string(bm::art::kAppIcon);
     // Test and measuring runs (--screenshot, --frames) neither use nor change the kept place.
     const bool keepPlace = !options.screenshot && options.frames == 0;
-    const std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : bm::DefaultDataDir();
     const std::filesystem::path placeFile = dataDir / "window";
     if (keepPlace) window.place = ReadWindowPlace(placeFile, session->log());
     if (options.screenshot && !options.fullscreen) {

@@ -47,27 +47,24 @@ bool OnSomeDisplay(const SDL_Rect& r) {
     return false;
 }
 
-// Settles which renderer SDL makes and says so; true when it is the software one. A renderer
-// named in SDL_RENDER_DRIVER is kept. SDL's software renderer is shown through a window surface
+// Settles which renderer SDL makes and says so, by naming it in SDL_RENDER_DRIVER; a renderer
+// the player named there is kept. SDL's software renderer is shown through a window surface
 // of its own (X11 shared memory): by default SDL would show it through an OpenGL texture,
 // loading the whole GL driver for one copy a frame.
-bool ChooseSoftwareRenderer(Log* log) {
+void ChooseSoftwareRenderer(Log* log) {
     if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        const bool software = SDL_strcasecmp(named, "software") == 0;
-        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return software;
+        if (SDL_strcasecmp(named, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return;
     }
 #if defined(__linux__) && !defined(__ANDROID__)
     const bool asked = SoftwareGlAsked(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
-    if (!asked && !NoGraphicsDevice("/dev")) return false;
+    if (!asked && !NoGraphicsDevice("/dev")) return;
     if (log) log->Write(asked ? "LIBGL_ALWAYS_SOFTWARE is set: the window is drawn by SDL's software renderer"
                               : "No graphics device: the window is drawn by SDL's software renderer");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return true;
 #else
     (void)log;
-    return false;
 #endif
 }
 
@@ -174,9 +171,12 @@ struct SdlApp::Impl {
     bool cacheValid = false;
     // SDL's software renderer draws into the window's own picture, which keeps the last frame
     // between presents: that picture is the kept frame, and no copy of it is made or shown.
-    bool drawsInPlace = false;
+    // Its present says it keeps to vsync, but is a copy to the window that takes as long as the
+    // window is large (about 1 ms at 1280 x 1024), so its time tells nothing: the loop always
+    // keeps to 60 frames a second by itself.
+    bool softwareWindow = false;
     bool KeepFrame(int w, int h) {
-        if (drawsInPlace) {
+        if (softwareWindow) {
             if (cacheW != w || cacheH != h) cacheValid = false;
             cacheW = w;
             cacheH = h;
@@ -203,10 +203,6 @@ struct SdlApp::Impl {
     Uint64 lastPresent = 0;
     // Presents in a row that did not wait for the display.
     int quickPresents = 0;
-    // False for SDL's software renderer: it says it keeps to vsync, but its present is a copy
-    // to the window that takes as long as the window is large (about 1 ms at 1280 x 1024), so
-    // its time tells nothing; the loop always keeps to 60 frames a second by itself.
-    bool presentWaits = true;
     std::optional<std::string> screenshot;
     bool screenshotDone = false;
     InputCollector input;
@@ -321,9 +317,10 @@ bool SdlApp::Open(const WindowOptions& options) {
         }
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    const bool software = ChooseSoftwareRenderer(m.log);
+    ChooseSoftwareRenderer(m.log);
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (m.renderer && !software && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+    // SDL's own choice: it may still be OpenGL drawn on the processor.
+    if (m.renderer && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
         const std::string gl = GlRendererName(m.renderer);
         if (IsSoftwareGl(gl)) {
             // A graphics device that OpenGL does not use (a virtual machine's card without 3D).
@@ -343,8 +340,7 @@ bool SdlApp::Open(const WindowOptions& options) {
     m.scene->texts().fonts().Adopt(std::move(fontFiles));
     m.paced = options.vsync;
     SDL_RendererInfo info;
-    m.presentWaits = !(SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
-    m.drawsInPlace = !m.presentWaits;
+    m.softwareWindow = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m.UpdateScreenInfo();
     m.lastCounter = SDL_GetPerformanceCounter();
     return true;
@@ -471,7 +467,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e) {
         }
         // A new size gives the software renderer a new window picture, even when it ends up
         // the size it had.
-        if (drawsInPlace && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+        if (softwareWindow && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             cacheValid = false;
         redraw = true;
         break;
@@ -601,7 +597,7 @@ bool SdlApp::Frame() {
         }
         return !m.quit;
     }
-    if (kept && m.drawsInPlace) {
+    if (kept && m.softwareWindow) {
         m.scene->Execute(m.cacheValid ? &damage : nullptr);
         m.cacheValid = true;
     } else if (kept) {
@@ -627,7 +623,7 @@ bool SdlApp::Frame() {
     // Without working vsync, hold the loop near 60 frames a second.
     const Uint64 after = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0 && (m.quickPresents >= kPresentSamples || !m.presentWaits)) {
+    if (m.fixedStep <= 0.0f && m.paced && m.lastPresent != 0 && (m.quickPresents >= kPresentSamples || m.softwareWindow)) {
         const double frame = double(after - m.lastPresent) / freq;
         if (frame < double(kNominalFrame)) SDL_Delay(Uint32((double(kNominalFrame) - frame) * 1000.0));
     }
